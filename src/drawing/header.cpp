@@ -1,0 +1,133 @@
+#include "drawing/header.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "driver/context.h"
+#include "driver/fatal.h"
+#include "drawing/wrap.h"
+#include "text/sjis.h"
+
+namespace kestrode {
+
+namespace {
+
+[[noreturn]] void fail_open(const std::string& path) {
+    std::string message(sj<"! ">());
+    message += path;
+    message += sj<" がオープン出来ません\n">();
+    throw FatalError(message, true);
+}
+
+bool is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Cuts a title to its buffer without leaving half a two-byte character.
+std::string cut_title(std::string title) {
+    if (title.size() <= kTitleLimit) return title;
+    std::size_t keep = 0;
+    while (keep < kTitleLimit) {
+        std::size_t step = is_lead_byte(static_cast<unsigned char>(title[keep])) ? 2 : 1;
+        if (keep + step > kTitleLimit) break;
+        keep += step;
+    }
+    title.resize(keep);
+    return title;
+}
+
+}  // namespace
+
+std::string base_name_of(const std::string& path) {
+    std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void open_drawing(Context& ctx, const std::string& drawing_name) {
+    ctx.input_path = drawing_name;
+    if (drawing_name.find('.') == std::string::npos) ctx.input_path += ".DRH";
+
+    int fd = ::open(ctx.input_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fail_open(ctx.input_path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail_open(ctx.input_path);
+    }
+    std::vector<unsigned char> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        fail_out_of_memory();
+    }
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            fail_open(ctx.input_path);
+        }
+        if (n == 0) break;  // the file shrank while it was read
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    ctx.input = DrawingReader(std::move(bytes));
+    ctx.input_device = static_cast<uint64_t>(st.st_dev);
+    ctx.input_inode = static_cast<uint64_t>(st.st_ino);
+    ctx.input_identity_known = true;
+    ctx.base_name = base_name_of(ctx.input_path);
+}
+
+void read_header(Context& ctx) {
+    DrawingReader& in = ctx.input;
+    in.seek(14);
+    for (char expected : std::string_view("V01.00")) {
+        if (in.byte() != static_cast<unsigned char>(expected))
+            throw FatalError(std::string(sj<"! 花子 Ver1 以外は処理できません\n">()), true);
+    }
+    DrawingHeader& h = ctx.header;
+    in.seek(32);
+    h.element_count = in.word();
+    in.seek(34);
+    h.directory_offset = in.word();
+    in.seek(64);
+    h.unit = in.word();
+
+    in.seek(476);
+    std::string title;
+    for (int c = in.byte(); c > 0; c = in.byte()) {
+        title += static_cast<char>(c);
+        if (title.size() > kTitleLimit) break;
+    }
+    h.title = cut_title(std::move(title));
+
+    // The directory offset is taken as unsigned, so directories past 32 KB work.
+    h.data_base = wrap32(int64_t{static_cast<uint16_t>(h.directory_offset)} + 12 * int64_t{h.element_count});
+
+    if (h.unit == 0)
+        throw FatalError(std::string(sj<"! 図形の単位(unit)が 0 です\n">()), true);
+}
+
+void read_directory(Context& ctx) {
+    DrawingReader& in = ctx.input;
+    const DrawingHeader& h = ctx.header;
+    ctx.top_level.clear();
+    if (h.element_count <= 0) return;
+    ctx.top_level.resize(static_cast<std::size_t>(h.element_count));
+    in.seek(static_cast<uint16_t>(h.directory_offset));
+    for (ElementEntry& e : ctx.top_level) {
+        uint32_t low = in.uword();
+        uint32_t high = in.uword();
+        e.record_offset = wrap32(int64_t{h.data_base} + low + 65536 * int64_t{high});
+        e.xmin = in.word();
+        e.xmax = in.word();
+        e.ymin = in.word();
+        e.ymax = in.word();
+    }
+}
+
+}  // namespace kestrode

@@ -1,0 +1,52 @@
+// The drawing file, held in memory and read like a stream with absolute seeks.
+//
+// Every number of the format is little-endian. The end-of-file rule lives in
+// one place: a byte outside the file reads as -1, and so does a 16-bit word
+// that cannot be read whole. A seek to a negative offset (a broken offset in
+// the file) leaves the reader outside the file, where every read gives -1.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kestrode {
+
+class DrawingReader {
+public:
+    DrawingReader() = default;
+    explicit DrawingReader(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+
+    void seek(int64_t offset) { position_ = offset; }
+    int64_t tell() const { return position_; }
+    int64_t size() const { return static_cast<int64_t>(bytes_.size()); }
+
+    // 0 to 255, or -1 outside the file.
+    int byte() {
+        int b = byte_at(position_);
+        ++position_;
+        return b;
+    }
+    // Undoes the last byte() (the text copier's push-back).
+    void unread() { --position_; }
+
+    // Signed 16-bit word, low byte first; -1 unless both bytes are inside.
+    int16_t word() {
+        int lo = byte_at(position_);
+        int hi = byte_at(position_ + 1);
+        position_ += 2;
+        if (lo < 0 || hi < 0) return -1;
+        return static_cast<int16_t>(static_cast<uint16_t>(lo | hi << 8));
+    }
+    uint16_t uword() { return static_cast<uint16_t>(word()); }
+
+private:
+    int byte_at(int64_t offset) const {
+        if (offset < 0 || offset >= size()) return -1;
+        return bytes_[static_cast<std::size_t>(offset)];
+    }
+
+    std::vector<unsigned char> bytes_;
+    int64_t position_ = 0;
+};
+
+}  // namespace kestrode

@@ -1,0 +1,97 @@
+#include "driver/output.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <unistd.h>
+
+#include "driver/fatal.h"
+#include "text/sjis.h"
+
+namespace kestrode {
+
+Writer::Writer(int fd, ErrorMode mode, std::string name)
+    : fd_(fd), mode_(mode), name_(std::move(name)), buffer_(new char[kBufferSize]) {}
+
+Writer::Writer(std::string* sink) : sink_(sink), buffer_(new char[kBufferSize]) {}
+
+Writer::Writer() : buffer_(new char[kBufferSize]) {}
+
+Writer::~Writer() { delete[] buffer_; }
+
+void Writer::put(std::string_view s) {
+    if (s.size() > kBufferSize - used_) {
+        drain();
+        if (s.size() > kBufferSize) {
+            write_out(s.data(), s.size());  // large blocks bypass the buffer
+            return;
+        }
+    }
+    std::memcpy(buffer_ + used_, s.data(), s.size());
+    used_ += s.size();
+}
+
+void Writer::put_signed(long v) {
+    char digits[24];
+    auto r = std::to_chars(digits, digits + sizeof digits, v);
+    put(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
+}
+
+void Writer::put(Padded p) {
+    char digits[24];
+    auto r = std::to_chars(digits, digits + sizeof digits, p.value);
+    auto n = static_cast<int>(r.ptr - digits);
+    for (int i = n; i < p.width; ++i) put(' ');
+    put(std::string_view(digits, static_cast<std::size_t>(n)));
+}
+
+void Writer::put(Unsigned16 u) { put_signed(u.value); }
+
+void Writer::put(Fixed f) {
+    char digits[400];
+    auto r = std::to_chars(digits, digits + sizeof digits, f.value, std::chars_format::fixed,
+                           f.decimals);
+    put(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
+}
+
+void Writer::drain() {
+    std::size_t n = used_;
+    used_ = 0;
+    write_out(buffer_, n);
+}
+
+void Writer::write_out(const char* data, std::size_t size) {
+    total_ += size;
+    if (sink_ != nullptr) {
+        sink_->append(data, size);
+    } else if (fd_ >= 0 && error_ == 0) {
+        const char* p = data;
+        std::size_t left = size;
+        while (left > 0) {
+            ssize_t n = ::write(fd_, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error_ = n < 0 ? errno : EIO;
+                break;
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    if (error_ != 0 && mode_ == ErrorMode::fatal) {
+        mode_ = ErrorMode::remember;  // the message itself must not throw again
+        std::string message(sj<"! ">());
+        message += name_;
+        message += sj<" に書き込めません(">();
+        message += std::strerror(error_);
+        message += ")\n";
+        throw FatalError(message, false);
+    }
+}
+
+bool Writer::flush() {
+    drain();
+    return error_ == 0;
+}
+
+}  // namespace kestrode

@@ -1,0 +1,24 @@
+// One whole conversion run, from the command line to the exit status, so
+// that tests and the fuzzer can run it in-process.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/output.h"
+
+namespace kestrode {
+
+struct RunIo {
+    Writer& out;
+    Writer& err;
+    std::string image_directory;  // prefix for image files; empty: current directory
+};
+
+// Returns the exit status: 0 after a complete conversion, -i or -h; 1 after
+// a fatal error or when standard output could not be written.
+int run(const std::vector<std::string>& args, RunIo& io);
+
+void print_usage(Writer& err, const std::string& program_name);
+
+}  // namespace kestrode

@@ -1,0 +1,156 @@
+#include "harness.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "driver/output.h"
+#include "driver/run.h"
+#include "text/sjis.h"
+
+namespace kestrode::testing {
+
+ScratchDir::ScratchDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kestrode-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void ScratchDir::write(const std::string& name, const build::Bytes& bytes) const {
+    std::ofstream out(file(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ScratchDir::read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool ScratchDir::exists(const std::string& name) const {
+    return std::filesystem::exists(std::filesystem::symlink_status(file(name)));
+}
+
+std::vector<std::string> ScratchDir::list() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path_))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+RunResult convert(const ScratchDir& dir, const build::Bytes& drawing,
+                  const std::vector<std::string>& options, const std::string& name) {
+    dir.write(name, drawing);
+    std::vector<std::string> args{"kestrode"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(dir.file(name));
+    RunResult r;
+    {
+        Writer out(&r.out);
+        Writer err(&r.err);
+        RunIo io{out, err, dir.path() + "/"};
+        r.status = run(args, io);
+    }
+    return r;
+}
+
+RunResult convert(const build::Bytes& drawing, const std::vector<std::string>& options) {
+    ScratchDir dir;
+    return convert(dir, drawing, options);
+}
+
+namespace {
+
+std::string drain(int fd) {
+    std::string s;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        s.append(buf, static_cast<std::size_t>(n));
+    }
+    return s;
+}
+
+}  // namespace
+
+RunResult run_binary(const std::vector<std::string>& args, const std::string& cwd,
+                     const std::string& stdout_path) {
+    // Output goes through files so that large outputs cannot block the child.
+    char out_name[] = "/tmp/kestrode-out-XXXXXX";
+    char err_name[] = "/tmp/kestrode-err-XXXXXX";
+    int out_fd = ::mkstemp(out_name);
+    int err_fd = ::mkstemp(err_name);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(cwd.c_str()) != 0) _exit(126);
+        int target = out_fd;
+        if (!stdout_path.empty()) target = ::open(stdout_path.c_str(), O_WRONLY);
+        ::dup2(target, 1);
+        ::dup2(err_fd, 2);
+        std::vector<char*> argv;
+        std::string binary = KESTRODE_BINARY;
+        argv.push_back(binary.data());
+        std::vector<std::string> copy(args);
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    RunResult r;
+    ::lseek(out_fd, 0, SEEK_SET);
+    ::lseek(err_fd, 0, SEEK_SET);
+    r.out = drain(out_fd);
+    r.err = drain(err_fd);
+    ::close(out_fd);
+    ::close(err_fd);
+    ::unlink(out_name);
+    ::unlink(err_name);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+std::string summary(const std::string& base, const std::string& title, int count, int x0, int y0,
+                    int x1, int y1, int scale, int sx, int sy) {
+    std::string s;
+    Writer w(&s);
+    w.line(sj<"% 変換元ファイル : ">(), base, "\n");
+    w.line(sj<"%         見出し : ">(), title, "\n");
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%6d\n", count);
+    w.line(sj<"%     図形要素数 : ">(), buf);
+    std::snprintf(buf, sizeof buf, "(%5d,%5d) - (%5d,%5d) [milli-inch]\n", x0, y0, x1, y1);
+    w.line(sj<"%       図形領域 : ">(), buf);
+    std::snprintf(buf, sizeof buf, "%6d/1000\n", scale);
+    w.line(sj<"%         拡大率 : ">(), buf);
+    std::snprintf(buf, sizeof buf, "(%5d,%5d) [milli-inch]\n%%\n", sx, sy);
+    w.line(sj<"%       シフト量 : ">(), buf);
+    w.flush();
+    return s;
+}
+
+std::string banner(const std::string& program) {
+    std::string s;
+    {
+        Writer w(&s);
+        print_usage(w, program);
+        w.flush();
+    }
+    return s;
+}
+
+}  // namespace kestrode::testing

@@ -1,0 +1,54 @@
+// Runs conversions for the tests: in-process through run(), or as the
+// built binary in a scratch directory, capturing every byte.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "drawing_builder.h"
+
+namespace kestrode::testing {
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+// A fresh directory that is removed with everything in it.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const build::Bytes& bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    std::vector<std::string> list() const;  // sorted names
+
+private:
+    std::string path_;
+};
+
+// Converts `drawing`, saved as `name` in `dir`, in-process; image files land in `dir`.
+RunResult convert(const ScratchDir& dir, const build::Bytes& drawing,
+                  const std::vector<std::string>& options, const std::string& name = "T.DRH");
+// Same, in a scratch directory of its own.
+RunResult convert(const build::Bytes& drawing, const std::vector<std::string>& options = {});
+
+// Runs the built kestrode binary with `args` in `cwd`; stdout may be redirected
+// to a file (for example /dev/full) instead of being captured.
+RunResult run_binary(const std::vector<std::string>& args, const std::string& cwd,
+                     const std::string& stdout_path = "");
+
+// The six summary lines as the program writes them (Shift-JIS).
+std::string summary(const std::string& base, const std::string& title, int count, int x0, int y0,
+                    int x1, int y1, int scale = 1000, int sx = 0, int sy = 0);
+
+// The usage banner for a program name.
+std::string banner(const std::string& program = "kestrode");
+
+}  // namespace kestrode::testing
