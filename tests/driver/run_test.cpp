@@ -1,0 +1,139 @@
+// The whole program: exit statuses, messages and the banner, byte for byte.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "harness.h"
+#include "text/sjis.h"
+
+using namespace kestrode::build;
+using namespace kestrode::testing;
+using kestrode::sj;
+
+namespace {
+
+// Written out here, not taken from the program.
+std::string expected_banner() {
+    return std::string(sj<"\n"
+                          " 花子 Ver1 (.DRH 形式) => LaTeX + tpic 図形コンバータ\n"
+                          "                Ver 1.5 <Aug. 12 1993>\n"
+                          "\n"
+                          " Usage : kestrode [-option(s)] DRHfile\n"
+                          "      -xnnn : 図形を X 方向に nnn [milli-inch] シフト\n"
+                          "      -ynnn : 図形を Y 方向に nnn [milli-inch] シフト\n"
+                          "      -znnn : 図形を nnn/1000 倍に拡大/縮小\n"
+                          "      -m    : 図形をLaTeX で拡大/縮小出来るように作成する\n"
+                          "      -a    : 文字列を書かない\n"
+                          "      -c    : コメント付加\n"
+                          "      -f    : 塗りつぶしを行わない\n"
+                          "      -i    : 図形情報の表示のみ\n"
+                          "      -t    : dviout/dviprt 独自の機能を使わない\n"
+                          "      -h -? : ヘルプ\n">());
+}
+
+Bytes one_line_drawing() {
+    DrawingBuilder d;
+    d.title = "FIG";
+    d.add(line(0, attrs(0, 0), {10, 20}, {30, 40}), {10, 20, 30, 40});
+    return d.bytes();
+}
+
+}  // namespace
+
+TEST(Run, BannerAndHelp) {
+    ScratchDir dir;
+    EXPECT_EQ(banner(), expected_banner());
+    for (const char* h : {"-h", "-?", "-H"}) {
+        RunResult r = run_binary({h, "missing"}, dir.path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, expected_banner());
+    }
+}
+
+TEST(Run, FatalMessages) {
+    ScratchDir dir;
+    DrawingBuilder wrong_mark;
+    wrong_mark.version_mark = "V01.01";
+    dir.write("WRONG.DRH", wrong_mark.bytes());
+    DrawingBuilder lower;
+    lower.version_mark = "v01.00";
+    dir.write("LOWER.DRH", lower.bytes());
+    DrawingBuilder zero_unit;
+    zero_unit.unit = 0;
+    dir.write("ZERO.DRH", zero_unit.bytes());
+    dir.write("SHORT.DRH", Bytes{'x'});
+    ::mkdir(dir.file("FOLDER.DRH").c_str(), 0755);
+
+    std::string banner = expected_banner();
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{}, std::string(sj<"! DRHfile を指定して下さい\n">()) + banner},
+        {{"-c", "-q5", "FIG"}, std::string(sj<"! オプションが不正です => -q5\n">()) + banner},
+        {{"-", "-h"}, std::string(sj<"! オプションが不正です => -\n">()) + banner},
+        // The composed path, with the appended extension.
+        {{"NOFILE"}, std::string(sj<"! NOFILE.DRH がオープン出来ません\n">()) + banner},
+        {{"no.dir/NOFILE"}, std::string(sj<"! no.dir/NOFILE がオープン出来ません\n">()) + banner},
+        {{"FOLDER"}, std::string(sj<"! FOLDER.DRH がオープン出来ません\n">()) + banner},
+        {{"WRONG"}, std::string(sj<"! 花子 Ver1 以外は処理できません\n">()) + banner},
+        {{"LOWER"}, std::string(sj<"! 花子 Ver1 以外は処理できません\n">()) + banner},
+        {{"SHORT"}, std::string(sj<"! 花子 Ver1 以外は処理できません\n">()) + banner},
+        {{"-i", "ZERO"}, std::string(sj<"! 図形の単位(unit)が 0 です\n">()) + banner},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run_binary(c.args, dir.path());
+        EXPECT_EQ(r.status, 1) << (c.args.empty() ? "" : c.args.back());
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(Run, ConvertsAndEndsWithStatusZero) {
+    ScratchDir dir;
+    dir.write("FIG.DRH", one_line_drawing());
+    std::string head = summary("FIG.DRH", "FIG", 1, 20, 40, 60, 80);
+    std::string body = "\t\\special{pn 6}%\n\t\\special{pa 20 40}%\n\t\\special{pa 60 80}%\n\t\\special{fp}%\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"FIG"}, head + body},
+        {{"FIG.DRH"}, head + body},
+        {{"-i", "FIG"}, head},
+        {{"-i", "-c", "FIG"}, head},
+        {{"-i", "-m", "FIG"}, head + "\\begin{picture}(60,80)(0,-80)%\n"},
+        {{"-c", "-i", "-m", "FIG"}, head + "\\begin{picture}(60,80)(0,-80)%\n"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run_binary(c.args, dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+    }
+}
+
+TEST(Run, PathsWithDirectoriesShowOnlyTheFileName) {
+    ScratchDir dir;
+    ::mkdir(dir.file("sub").c_str(), 0755);
+    dir.write("sub/FIG.DRH", one_line_drawing());
+    RunResult r = run_binary({"-i", "sub/FIG"}, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, summary("FIG.DRH", "FIG", 1, 20, 40, 60, 80));
+    r = run_binary({"-i", "sub\\FIG"}, dir.path());  // no such file here: the name is kept as typed
+    EXPECT_EQ(r.err, std::string(sj<"! sub\\FIG.DRH がオープン出来ません\n">()) + expected_banner());
+}
+
+TEST(Run, InvalidValueKeepsEarlierLinesWithoutBanner) {
+    DrawingBuilder d;
+    d.add(line(0, attrs(0, 0), {0, 0}, {1, 1}));
+    d.add(line(7, attrs(0, 0), {0, 0}, {1, 1}));
+    ScratchDir dir;
+    dir.write("BAD.DRH", d.bytes());
+    RunResult r = run_binary({"BAD"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, summary("BAD.DRH", "", 2, 0, 0, 0, 0) +
+                         "\t\\special{pn 6}%\n\t\\special{pa 0 0}%\n\t\\special{pa 2 2}%\n\t\\special{fp}%\n");
+    EXPECT_EQ(r.err, sj<"! 線種 に関して不正な値が指定されました(7)\n">());
+}
