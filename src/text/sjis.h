@@ -24,7 +24,8 @@ struct SjisBytes {
     std::size_t size = 0;
 };
 
-consteval unsigned short sjis_code(char32_t cp) {
+// constexpr, not consteval: clang 14 rejects a consteval call inside a consteval template.
+constexpr unsigned short sjis_code(char32_t cp) {
     for (const SjisEntry& e : kSjisTable)
         if (e.code_point == cp) return e.sjis;
     throw "character missing from the Shift-JIS table: run tools/gen_sjis_table.py";
