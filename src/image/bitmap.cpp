@@ -10,7 +10,7 @@ namespace kestrode {
 ImageBitmap::ImageBitmap(int16_t width, int16_t height)
     : pixel_width(width), rows(height), bytes_per_row(static_cast<int16_t>((width + 7) / 8)) {
     // At most 4096 * 32767 bytes (128 MiB); the product cannot overflow.
-    std::size_t size = static_cast<std::size_t>(bytes_per_row) * static_cast<std::size_t>(rows);
+    std::size_t size = bitmap_size(width, height);
     try {
         data.assign(size, 0);
     } catch (const std::bad_alloc&) {

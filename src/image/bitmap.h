@@ -10,6 +10,7 @@
 // across columns and planes; past the end of the input every read is -1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ struct ImageBitmap {
                     static_cast<std::size_t>(row)];
     }
 };
+
+// bytes_per_row * rows for a width and height that are not negative.
+constexpr std::size_t bitmap_size(int16_t width, int16_t rows) {
+    return static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(rows);
+}
 
 void decode_bitmap(DrawingReader& in, ImageBitmap& bitmap);
 

@@ -40,8 +40,10 @@ void convert_image(Context& ctx) {
     std::string name;
     bool written = false;
     {
+        // Charged before the allocation, so that a broken file is refused
+        // without first reserving its bitmap.
+        ctx.spend(bitmap_size(width, rows));
         ImageBitmap bitmap(width, rows);
-        ctx.spend(bitmap.data.size());
         in.seek(start + 40);
         decode_bitmap(in, bitmap);
         if (!next_image_file_name(ctx)) return;

@@ -31,7 +31,9 @@ bool is_input_file(const Context& ctx, const std::string& path) {
 }  // namespace
 
 bool next_image_file_name(Context& ctx) {
-    ctx.image_counter = static_cast<int16_t>(ctx.image_counter + 1);
+    // The counter stops at 10: left to wrap, it would come back to the
+    // small numbers after 32768 images and start naming files again.
+    if (ctx.image_counter < 10) ctx.image_counter = static_cast<int16_t>(ctx.image_counter + 1);
     if (ctx.image_counter > 9) return false;
     std::string& name = ctx.image_file_name;
     std::size_t dot = name.find('.');
