@@ -59,7 +59,7 @@ TEST(Dispatch, GroupsNestAndIndent) {
 }
 
 TEST(Dispatch, ChildOffsetsCountInWordsFromTheGroup) {
-    // Offsets 10 and -10 put the children 20 bytes behind and before the group.
+    // Offsets 20 and -10 put the children 40 bytes behind and 20 before the group.
     DrawingBuilder d;
     uint32_t group_at = 40;
     d.place(Bytes(20, 0));
@@ -68,10 +68,10 @@ TEST(Dispatch, ChildOffsetsCountInWordsFromTheGroup) {
     Bytes g = record(11);
     g.resize(28, 0);
     set16(g, 6, 2);
-    put16(g, 10);
+    put16(g, 20);
     put16(g, -10);
-    d.place(g);  // at 40; its child 10 words on is at 60
-    while (d.next_offset() < 60) d.place(Bytes(2, 0));
+    d.place(g);  // at 40; its child 20 words on is at 80
+    while (d.next_offset() < 80) d.place(Bytes(2, 0));
     d.place(record(9));
     d.list(group_at);
     EXPECT_EQ(body(convert(d.bytes(), {"-c"})),
@@ -107,7 +107,7 @@ TEST(Dispatch, SelfContainingGroupsAreSkipped) {
     uint32_t self = d.next_offset();
     d.place_group({self});
     uint32_t outer = d.next_offset();
-    uint32_t inner = outer + 32;  // the outer group's record is 28 + 2 bytes
+    uint32_t inner = outer + 34;  // behind the outer group (30 bytes) and the leaf (4)
     d.place_group({inner});
     uint32_t leaf = d.place(record(3));
     uint32_t placed = d.place_group({outer, leaf});
