@@ -64,14 +64,24 @@ Bytes arc(int kind, int packed, Vertex centre, int16_t rx, int16_t ry, int16_t s
 
 Bytes outline(const std::vector<Vertex>& vertices) { return polyline(0, attrs(0, 0), vertices); }
 
-Bytes text_with_length(Extent box, int direction, const std::string& bytes, int entry_count,
-                       int stored_length) {
-    Bytes r = record(20);
-    r.resize(84, 0);
+namespace {
+
+// A record of `size` zero bytes with the box at +6 to +13, as texts and images hold it.
+Bytes boxed_record(int kind, std::size_t size, Extent box) {
+    Bytes r = record(kind);
+    r.resize(size, 0);
     set16(r, 6, box.xmin);
     set16(r, 8, box.ymin);
     set16(r, 10, box.xmax);
     set16(r, 12, box.ymax);
+    return r;
+}
+
+}  // namespace
+
+Bytes text_with_length(Extent box, int direction, const std::string& bytes, int entry_count,
+                       int stored_length) {
+    Bytes r = boxed_record(20, 84, box);
     set16(r, 20, entry_count);
     set16(r, 22, stored_length);
     r[36] = static_cast<uint8_t>(direction);
@@ -85,12 +95,7 @@ Bytes text(Extent box, int direction, const std::string& bytes, int entry_count)
 }
 
 Bytes image(Extent box, int16_t width, int16_t rows, const Bytes& packed) {
-    Bytes r = record(21);
-    r.resize(40, 0);
-    set16(r, 6, box.xmin);
-    set16(r, 8, box.ymin);
-    set16(r, 10, box.xmax);
-    set16(r, 12, box.ymax);
+    Bytes r = boxed_record(21, 40, box);
     set16(r, 26, width);
     set16(r, 28, rows);
     r.insert(r.end(), packed.begin(), packed.end());
