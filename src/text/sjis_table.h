@@ -21,6 +21,7 @@ inline constexpr SjisEntry kSjisTable[] = {
     {U'。', 0x8142},
     {U'「', 0x8175},
     {U'」', 0x8176},
+    {U'あ', 0x82A0},
     {U'い', 0x82A2},
     {U'う', 0x82A4},
     {U'か', 0x82A9},
