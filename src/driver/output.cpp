@@ -1,7 +1,6 @@
 #include "driver/output.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <unistd.h>
 
@@ -19,22 +18,14 @@ Writer::Writer() : buffer_(new char[kBufferSize]) {}
 
 Writer::~Writer() { delete[] buffer_; }
 
-void Writer::put(std::string_view s) {
-    if (s.size() > kBufferSize - used_) {
-        drain();
-        if (s.size() > kBufferSize) {
-            write_out(s.data(), s.size());  // large blocks bypass the buffer
-            return;
-        }
+void Writer::put_large(std::string_view s) {
+    drain();
+    if (s.size() > kBufferSize) {
+        write_out(s.data(), s.size());  // large blocks bypass the buffer
+        return;
     }
-    std::memcpy(buffer_ + used_, s.data(), s.size());
-    used_ += s.size();
-}
-
-void Writer::put_signed(long v) {
-    char digits[24];
-    auto r = std::to_chars(digits, digits + sizeof digits, v);
-    put(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
+    std::memcpy(buffer_, s.data(), s.size());
+    used_ = s.size();
 }
 
 void Writer::put(Padded p) {

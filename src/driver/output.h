@@ -4,7 +4,9 @@
 // the run's FatalError at once, so that lost output never looks like success.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -43,7 +45,12 @@ public:
         if (used_ == kBufferSize) drain();
         buffer_[used_++] = c;
     }
-    void put(std::string_view s);
+    // Inline, so that literals become fixed-size copies into the buffer.
+    void put(std::string_view s) {
+        if (s.size() > kBufferSize - used_) return put_large(s);
+        copy_in(buffer_ + used_, s.data(), s.size());
+        used_ += s.size();
+    }
     void put(const char* s) { put(std::string_view(s)); }
     void put(int v) { put_signed(v); }
     void put(long v) { put_signed(v); }
@@ -65,7 +72,34 @@ public:
 
 private:
     static constexpr std::size_t kBufferSize = 1 << 16;
-    void put_signed(long v);
+    static constexpr std::size_t kNumberRoom = 24;  // any long in decimal
+
+    // Digits go straight into the buffer.
+    void put_signed(long v) {
+        if (kBufferSize - used_ < kNumberRoom) drain();
+        used_ = static_cast<std::size_t>(std::to_chars(buffer_ + used_, buffer_ + kBufferSize, v).ptr - buffer_);
+    }
+    // Short pieces (indents, names, numbers) are copied without a call.
+    static void copy_in(char* to, const char* from, std::size_t n) {
+        if (n >= 8 && n <= 16) {
+            uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n < 4) {
+            for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+        } else {
+            std::memcpy(to, from, n);
+        }
+    }
+    void put_large(std::string_view s);
     void drain();
     void write_out(const char* data, std::size_t size);
 

@@ -1,0 +1,369 @@
+// Times the kestrode binary on four large drawings, each plain and with -m
+// and -c, against cat reading the same drawing and writing the same output
+// bytes (for images also the same PBM files), and reports the conversion's
+// peak resident memory. The result is a Markdown table on standard output.
+//
+//   kestrode_bench [--repeat N] [--kestrode PATH] [--keep]
+//
+// --keep leaves the drawings in the working directory, for profiling.
+//
+// Each time is the best of N runs (default 3), so that a stray disturbance
+// of the machine does not decide a ratio.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "drawing_builder.h"
+#include "text/sjis.h"
+
+namespace {
+
+using namespace kestrode::build;
+namespace fs = std::filesystem;
+
+// Fixed-seed numbers, so that every run builds the same drawings.
+class Random {
+public:
+    explicit Random(uint32_t seed) : state_(seed) {}
+    uint32_t next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return state_ >> 8;
+    }
+    int range(int low, int high) { return low + static_cast<int>(next() % uint32_t(high - low + 1)); }
+
+private:
+    uint32_t state_;
+};
+
+int16_t i16(int v) { return static_cast<int16_t>(v); }
+
+// A group whose child words must reach every child: offsets are 16-bit
+// words counted in 2-byte steps from the group's record.
+uint32_t group(DrawingBuilder& d, const std::vector<uint32_t>& children) {
+    int64_t at = d.next_offset();
+    for (uint32_t c : children) {
+        int64_t step = (int64_t{c} - at) / 2;
+        if (step < -32768 || step > 32767) throw std::logic_error("group child out of reach");
+    }
+    return d.place_group(children);
+}
+
+// 32,767 top-level polylines of 100 vertices each, pen width and line kind
+// changing now and then.
+Bytes polylines() {
+    DrawingBuilder d;
+    d.title = "polylines";
+    Random rng(1);
+    std::vector<Vertex> v(100);
+    for (int e = 0; e < 32767; ++e) {
+        Extent x{32767, 32767, -32768, -32768};
+        for (Vertex& p : v) {
+            p = {i16(rng.range(-2000, 16000)), i16(rng.range(-2000, 16000))};
+            x.xmin = std::min(x.xmin, p.x);
+            x.ymin = std::min(x.ymin, p.y);
+            x.xmax = std::max(x.xmax, p.x);
+            x.ymax = std::max(x.ymax, p.y);
+        }
+        int kind = e % 10 < 7 ? 0 : e % 7;
+        d.add(polyline(kind, attrs(e % 7, (e / 50) % 3), v), x);
+    }
+    return d.bytes();
+}
+
+// A million straight lines: 200 top-level groups of 5 groups of 10 groups
+// of 100 lines.
+Bytes groups() {
+    DrawingBuilder d;
+    d.title = "groups";
+    Random rng(2);
+    for (int g1 = 0; g1 < 200; ++g1) {
+        std::vector<uint32_t> level1;
+        for (int g2 = 0; g2 < 5; ++g2) {
+            std::vector<uint32_t> level2;
+            for (int g3 = 0; g3 < 10; ++g3) {
+                std::vector<uint32_t> level3;
+                for (int l = 0; l < 100; ++l) {
+                    Vertex a{i16(rng.range(0, 16000)), i16(rng.range(0, 16000))};
+                    Vertex b{i16(rng.range(0, 16000)), i16(rng.range(0, 16000))};
+                    int kind = l % 4 == 0 ? l % 7 : 0;
+                    level3.push_back(d.place(line(kind, attrs(l % 7, (l / 25) % 3), a, b)));
+                }
+                level2.push_back(group(d, level3));
+            }
+            level1.push_back(group(d, level2));
+        }
+        d.list(group(d, level1), {0, 0, 16000, 16000});
+    }
+    return d.bytes();
+}
+
+// 8 MiB of text bytes in 256 texts of 32 KiB: ASCII, two-byte characters,
+// half-width katakana and line breaks mixed, in one-line and paragraph
+// boxes of several directions.
+Bytes texts() {
+    constexpr std::size_t kLength = 32768;
+    std::string kana;  // the half-width katakana, one byte each in Shift-JIS
+    for (int c = 0xA1; c <= 0xDF; ++c) kana += static_cast<char>(c);
+    const std::string pieces[] = {
+        "kestrode ",
+        std::string(kestrode::sj<"図形の文字列、花子の表示。">()),
+        kana.substr(16, 20),
+        std::string(kestrode::sj<"直線・連続直線・円弧">()),
+        "\r\n",
+        kana.substr(0, 12),
+        "x = 1 + 2; ",
+    };
+    DrawingBuilder d;
+    d.title = "texts";
+    Random rng(3);
+    const int directions[] = {0, 1, 3, 4, 0, 6};
+    for (int t = 0; t < 256; ++t) {
+        std::string body;
+        while (true) {
+            const std::string& p = pieces[rng.next() % std::size(pieces)];
+            if (body.size() + p.size() > kLength) break;
+            body += p;
+        }
+        body.append(kLength - body.size(), '.');
+        int16_t x = i16(rng.range(0, 12000)), y = i16(rng.range(0, 12000));
+        Extent box{x, y, i16(x + 3000), i16(y + 2000)};
+        d.add(text(box, directions[t % 6], body, t % 2), box);
+    }
+    return d.bytes();
+}
+
+// Nine images of 4,096 by 4,096 pixels. The first plane mixes literal
+// stretches with runs of every length; the other two are mostly blank with
+// short marks, as scanned line art tends to be.
+Bytes images() {
+    constexpr int kPixels = 4096, kBytesPerRow = kPixels / 8;
+    constexpr std::size_t kPlane = std::size_t{kBytesPerRow} * kPixels;
+    DrawingBuilder d;
+    d.title = "images";
+    for (int i = 0; i < 9; ++i) {
+        Random rng(static_cast<uint32_t>(10 + i));
+        Bytes stream;
+        stream.reserve(3 * kPlane);
+        while (stream.size() < kPlane) {
+            if (rng.next() % 2 == 0) {
+                for (int n = rng.range(1, 40); n > 0; --n) stream.push_back(static_cast<uint8_t>(rng.next()));
+            } else {
+                stream.insert(stream.end(), static_cast<std::size_t>(rng.range(2, 600)),
+                              static_cast<uint8_t>(rng.next()));
+            }
+        }
+        stream.resize(kPlane);
+        while (stream.size() < 3 * kPlane) {
+            stream.insert(stream.end(), static_cast<std::size_t>(rng.range(100, 5000)), 0);
+            for (int n = rng.range(1, 8); n > 0; --n) stream.push_back(static_cast<uint8_t>(rng.next()));
+        }
+        stream.resize(3 * kPlane);
+        int16_t x = i16(1000 + 1500 * (i % 3)), y = i16(1000 + 1500 * (i / 3));
+        Extent box{x, y, i16(x + 1400), i16(y + 1400)};
+        d.add(image(box, kPixels, kPixels, pack(stream)), box);
+    }
+    return d.bytes();
+}
+
+struct Child {
+    double seconds = 0;
+    long max_rss_kib = 0;
+    int status = -1;
+};
+
+// Runs argv in `cwd` with standard output and error sent to files, and
+// measures it from fork to reaped exit.
+Child spawn(const std::vector<std::string>& argv, const fs::path& cwd, const fs::path& out,
+            const fs::path& err) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+        int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(126);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("wait4 failed");
+    auto end = std::chrono::steady_clock::now();
+    Child c;
+    c.seconds = std::chrono::duration<double>(end - start).count();
+    c.max_rss_kib = usage.ru_maxrss;
+    c.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return c;
+}
+
+void write_file(const fs::path& path, const Bytes& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::vector<fs::path> pbm_files(const fs::path& dir) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".pbm") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void remove_outputs(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() != ".DRH") fs::remove(e.path());
+}
+
+std::string megabytes(uint64_t bytes) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    return s;
+}
+
+std::string mebibytes_kib(long kib) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%.1f MiB", static_cast<double>(kib) / 1024.0);
+    return s;
+}
+
+struct Case {
+    std::string label;
+    std::string file;
+    Bytes (*make)();
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int repeat = 3;
+    std::string kestrode = KESTRODE_BINARY;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--repeat" && i + 1 < argc) {
+            repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--kestrode" && i + 1 < argc) {
+            kestrode = fs::absolute(argv[++i]).string();
+        } else if (a == "--keep") {
+            keep = true;
+        } else {
+            std::fprintf(stderr, "usage: kestrode_bench [--repeat N] [--kestrode PATH] [--keep]\n");
+            return 2;
+        }
+    }
+
+    std::string tmpl = (fs::temp_directory_path() / "kestrode-bench-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path dir = tmpl;
+    const fs::path out = dir / "out.tex", err = dir / "err.txt", copy = dir / "copy.out";
+    std::fprintf(stderr, "working in %s\n", dir.c_str());
+
+    const Case cases[] = {
+        {"32,767 polylines of 100 vertices", "POLY.DRH", polylines},
+        {"1,000,000 lines in groups 3 deep", "GROUPS.DRH", groups},
+        {"8 MiB of text in 256 texts", "TEXTS.DRH", texts},
+        {"9 images of 4,096 x 4,096", "IMAGES.DRH", images},
+    };
+    const std::vector<std::vector<std::string>> option_sets = {{}, {"-m", "-c"}};
+
+    std::printf("| Drawing | Options | Drawing size | Output | kestrode | cat | Ratio | Peak RSS | RSS - drawing |\n");
+    std::printf("|---|---|--:|--:|--:|--:|--:|--:|--:|\n");
+    bool all_ok = true;
+    for (const Case& c : cases) {
+        std::fprintf(stderr, "building %s\n", c.file.c_str());
+        fs::path drawing = dir / c.file;
+        // Built in a child process, so that this process stays small: a
+        // forked child's peak memory starts from its parent's.
+        pid_t builder = ::fork();
+        if (builder == 0) {
+            try {
+                write_file(drawing, c.make());
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int built = 0;
+        if (builder < 0 || ::waitpid(builder, &built, 0) != builder || built != 0) {
+            std::fprintf(stderr, "cannot build %s\n", c.file.c_str());
+            return 1;
+        }
+        uint64_t drawing_size = fs::file_size(drawing);
+        for (const auto& options : option_sets) {
+            std::vector<std::string> args{kestrode};
+            args.insert(args.end(), options.begin(), options.end());
+            args.push_back(c.file);
+            Child best_conversion{1e9, 0, 0}, conversion;
+            uint64_t output_size = 0;
+            std::vector<fs::path> images;
+            double best_cat = 1e9;
+            std::string failure;
+            for (int r = 0; r < repeat && failure.empty(); ++r) {
+                remove_outputs(dir);
+                conversion = spawn(args, dir, out, err);
+                best_conversion.seconds = std::min(best_conversion.seconds, conversion.seconds);
+                best_conversion.max_rss_kib = std::max(best_conversion.max_rss_kib, conversion.max_rss_kib);
+                if (conversion.status != 0 || fs::file_size(err) != 0) {
+                    failure = "status " + std::to_string(conversion.status);
+                    break;
+                }
+                output_size = fs::file_size(out);
+                images = pbm_files(dir);
+                for (const fs::path& p : images) output_size += fs::file_size(p);
+
+                // cat reads the drawing, then writes the same output bytes.
+                double cat = spawn({"cat", c.file}, dir, "/dev/null", err).seconds;
+                cat += spawn({"cat", out.string()}, dir, copy, err).seconds;
+                for (std::size_t i = 0; i < images.size(); ++i) {
+                    fs::path target = dir / ("copy" + std::to_string(i) + ".img");
+                    cat += spawn({"cat", images[i].string()}, dir, target, err).seconds;
+                }
+                best_cat = std::min(best_cat, cat);
+            }
+            std::string opts;
+            for (const std::string& o : options) opts += (opts.empty() ? "" : " ") + o;
+            if (opts.empty()) opts = "none";
+            if (!failure.empty()) {
+                all_ok = false;
+                std::fprintf(stderr, "%s %s failed (%s); its standard error:\n", c.file.c_str(),
+                             opts.c_str(), failure.c_str());
+                std::string cmd = "cat '" + err.string() + "' >&2";
+                if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "(unreadable)\n");
+                std::printf("| %s | %s | %s | failed | | | | | |\n", c.label.c_str(), opts.c_str(),
+                            megabytes(drawing_size).c_str());
+                continue;
+            }
+            long beyond = best_conversion.max_rss_kib - static_cast<long>(drawing_size / 1024);
+            std::printf("| %s | %s | %s | %s%s | %.3f s | %.3f s | %.2f | %s | %s |\n", c.label.c_str(),
+                        opts.c_str(), megabytes(drawing_size).c_str(), megabytes(output_size).c_str(),
+                        images.empty() ? "" : (" (" + std::to_string(images.size()) + " PBM)").c_str(),
+                        best_conversion.seconds, best_cat, best_conversion.seconds / best_cat,
+                        mebibytes_kib(best_conversion.max_rss_kib).c_str(), mebibytes_kib(beyond).c_str());
+            std::fflush(stdout);
+        }
+        remove_outputs(dir);
+        if (!keep) fs::remove(drawing);
+    }
+    if (!keep) fs::remove_all(dir);
+    return all_ok ? 0 : 1;
+}
