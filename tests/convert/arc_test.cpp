@@ -37,6 +37,8 @@ const std::vector<OutputCase> kArcCases = {
              0, {}, ar(0, 0, 50, 50, "1.5708", "3.1416")),
     arc_case("a negative circle angle", {0, 0}, 50, 50, -90, 0, 0, {},
              ar(0, 0, 50, 50, "-1.5708", "0.0000")),
+    arc_case("circle angles are not brought into one turn; the factor is 3.141592", {0, 0}, 50,
+             50, 3600, -32768, 0, {}, ar(0, 0, 50, 50, "62.8318", "-571.9094")),
     arc_case("a turned arc is enclosed in an rt pair about its centre", {300, 400}, 100, 100, 0,
              360, 45, {}, rt(300, 400, "0.7854") + ar(300, 400, 100, 100, "0.0000", "6.2832") +
                               rt(300, 400, "0")),
