@@ -91,7 +91,9 @@ void convert_elements(Context& ctx, const ElementList& list, int16_t count) {
             continue;
         }
         int64_t record = next_record(ctx, f);
-        ctx.spend(1);
+        // An element writes up to some 400 bytes; weighing its visit keeps
+        // the output of a broken file under about 8 bytes a unit of work.
+        ctx.spend(64);
         ctx.input.seek(record + 2);
         int16_t kind = ctx.input.word();
         switch (static_cast<uint16_t>(kind)) {

@@ -42,7 +42,7 @@ void convert_fill(Context& ctx) {
         out.line(sj<"(10)塗りつぶし:">(), colour_names[colour], "\n");
     }
     if (ctx.options.no_fill) return;
-    ctx.spend(outlines);
+    ctx.spend(16 * uint64_t{outlines});  // two lines even for an empty outline
     for (uint32_t k = 0; k < outlines; ++k) {
         in.seek(start + 28 + 2 * int64_t{k});
         int16_t w = in.word();

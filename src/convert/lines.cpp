@@ -22,7 +22,7 @@ void emit_vertex(Context& ctx, int16_t x, int16_t y) {
 }
 
 void emit_path(Context& ctx, uint16_t count, bool close) {
-    ctx.spend(count);
+    ctx.spend(16 * uint64_t{count});  // up to some 110 bytes a vertex with -m
     Point first, previous;
     for (uint32_t i = 0; i < count; ++i) {
         Point p;
