@@ -70,7 +70,7 @@ const CharsCase kCharsCases[] = {
     {"TrailIsNul", "\xe0\0B"s, -1, "\xe0\0B"s},
     {"TrailIsLead", "\x81\x81" "A", -1, "\x81\x81" "A"},
     {"TrailThenRun", "\x82\r\r", -1, "\x82\r%\n\n"},
-    {"HighestLead", "\xfc\xfc", -1, "\xfc\xfc"},
+    {"LeadRangeEnds", "\x81\n\x9f\n\xe0\n\xfc\n", -1, "\x81\n\x9f\n\xe0\n\xfc\n"},
     // A lead byte counted last brings the byte behind the text along.
     {"LeadCountedLast", "A\x82\xa0Z", 2, "A\x82\xa0"},
 
