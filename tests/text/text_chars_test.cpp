@@ -82,7 +82,7 @@ const CharsCase kCharsCases[] = {
 
     // Every other byte is itself; nothing is escaped for TeX.
     {"SingleHighBytes", "\x7f\x80\xfd\xfe\xff", -1, "\x7f\x80\xfd\xfe\xff"},
-    {"TexSpecials", "%\\{}$&#^_~", -1, "%\\{}$&#^_~"},
+    {"TexMetaCharacters", "%\\{}$&#^_~", -1, "%\\{}$&#^_~"},
     {"Markup", "\\textbf{x}$y^2$", -1, "\\textbf{x}$y^2$"},
 };
 
