@@ -42,9 +42,14 @@ void copy_text(Context& ctx, uint16_t length) {
         } else if (c >= 0xA0 && c <= 0xDF) {
             out.put(halfwidth_kana_table.substr(static_cast<std::size_t>(c - 0xA0) * 2, 2));
         } else if (c >= 0x81 && c <= 0xFC) {
-            out.put(static_cast<char>(c));
-            int trail = in.byte();  // never classed; missing past the end of the file
-            if (trail >= 0) out.put(static_cast<char>(trail));
+            // The trail byte is never classed. A lead byte whose trail lies past
+            // the end of the file is dropped: alone it would swallow the "}"
+            // that closes the box.
+            int trail = in.byte();
+            if (trail >= 0) {
+                out.put(static_cast<char>(c));
+                out.put(static_cast<char>(trail));
+            }
             --left;
         } else {
             out.put(static_cast<char>(c));

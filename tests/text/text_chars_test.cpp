@@ -119,9 +119,10 @@ TEST(CopyText, EndOfFileInsideTheText) {
         {"two of five letters", "AB", 5, "AB%\n\n"},
         {"break merges with the end", "AB\r\n", 9, "AB%\n\n"},
         {"nothing there", "", 3, "%\n\n"},
-        // The trail byte would lie behind the end: the lead byte goes alone.
-        {"lead byte last", "A\x82", 2, "A\x82"},
-        {"lead byte last of a longer count", "A\x82", 4, "A\x82%\n\n"},
+        // The trail byte would lie behind the end: the lead byte is dropped, so
+        // that it cannot swallow the brace that closes the box.
+        {"lead byte last", "A\x82", 2, "A"},
+        {"lead byte last of a longer count", "A\x82", 4, "A%\n\n"},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
