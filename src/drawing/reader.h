@@ -26,11 +26,21 @@ public:
         ++position_;
         return b;
     }
+    // Whether the next `n` bytes all lie inside the file.
+    bool has(int64_t n) const {
+        return static_cast<uint64_t>(position_) <= bytes_.size() &&
+               bytes_.size() - static_cast<uint64_t>(position_) >= static_cast<uint64_t>(n);
+    }
     // Undoes the last byte() (the text copier's push-back).
     void unread() { --position_; }
 
     // Signed 16-bit word, low byte first; -1 unless both bytes are inside.
     int16_t word() {
+        if (has(2)) {  // the common case: one check for both bytes
+            const unsigned char* p = bytes_.data() + position_;
+            position_ += 2;
+            return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+        }
         int lo = byte_at(position_);
         int hi = byte_at(position_ + 1);
         position_ += 2;

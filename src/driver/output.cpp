@@ -36,8 +36,6 @@ void Writer::put(Padded p) {
     put(std::string_view(digits, static_cast<std::size_t>(n)));
 }
 
-void Writer::put(Unsigned16 u) { put_signed(u.value); }
-
 void Writer::put(Fixed f) {
     char digits[400];
     auto r = std::to_chars(digits, digits + sizeof digits, f.value, std::chars_format::fixed,

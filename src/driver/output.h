@@ -4,6 +4,8 @@
 // the run's FatalError at once, so that lost output never looks like success.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +28,9 @@ struct Fixed {
     double value;
     int decimals;
 };
+
+// The digit formatting builds bytes in a register in memory order.
+static_assert(std::endian::native == std::endian::little, "little-endian hosts only");
 
 class Writer {
 public:
@@ -56,12 +61,20 @@ public:
     void put(long v) { put_signed(v); }
     void put(int16_t v) { put_signed(v); }
     void put(Padded p);
-    void put(Unsigned16 u);
+    void put(Unsigned16 u) { put_signed(u.value); }
     void put(Fixed f);
 
+    // One output line (or part of one). When the buffer has room for the
+    // longest form of every part, the parts go in without a check each.
     template <class... Parts>
     void line(const Parts&... parts) {
-        (put(parts), ...);
+        if ((bound(parts) + ...) <= kBufferSize - used_) {
+            char* p = buffer_ + used_;
+            ((p = emit(p, parts)), ...);
+            used_ = static_cast<std::size_t>(p - buffer_);
+        } else {
+            (put(parts), ...);
+        }
     }
 
     // Writes out the buffer; false once any write has failed.
@@ -71,15 +84,47 @@ public:
     uint64_t bytes_written() const { return total_; }
 
 private:
-    static constexpr std::size_t kBufferSize = 1 << 16;
+    // Large enough that a write call costs little per byte, small enough
+    // to stay in the cache.
+    static constexpr std::size_t kBufferSize = 1 << 18;
     static constexpr std::size_t kNumberRoom = 24;  // any long in decimal
 
-    // Digits go straight into the buffer.
     void put_signed(long v) {
         if (kBufferSize - used_ < kNumberRoom) drain();
-        used_ = static_cast<std::size_t>(std::to_chars(buffer_ + used_, buffer_ + kBufferSize, v).ptr - buffer_);
+        used_ = static_cast<std::size_t>(format_signed(buffer_ + used_, v) - buffer_);
     }
-    // Short pieces (indents, names, numbers) are copied without a call.
+
+    // Digits straight into the buffer. Values of five digits or fewer (every
+    // 16-bit value) are formatted without a branch on their length, since
+    // coordinates vary in length at random: five digits are made from a
+    // table of four-digit groups, then the leading zeros are shifted out.
+    // There must be kNumberRoom bytes of room.
+    static char* format_signed(char* p, long v) {
+        if (v < -99999 || v > 99999) return std::to_chars(p, p + kNumberRoom, v).ptr;
+        *p = '-';
+        p += v < 0;
+        uint32_t u = static_cast<uint32_t>(v < 0 ? -v : v);
+        uint32_t top = u / 10000, rest = u - top * 10000;
+        // Eight digit bytes "000" t d d d d in memory order, in a register.
+        uint64_t word = 0x303030u | uint64_t{'0' + top} << 24 | uint64_t{kGroups[rest]} << 32;
+        // Digit count: bit width * log10(2) gives t, one short of it or exact.
+        uint32_t t = static_cast<uint32_t>(std::bit_width(u)) * 1233 >> 12;
+        std::size_t length = t + (u >= kTens[t]);
+        word >>= 8 * (8 - length);  // the leading zeros are the low bytes
+        std::memcpy(p, &word, 8);   // may write past the digits, within the room
+        return p + length;
+    }
+    static constexpr uint32_t kTens[6] = {0, 10, 100, 1000, 10000, 100000};
+    // The four ASCII digits of 0 to 9999, in memory order.
+    static constexpr auto kGroups = [] {
+        std::array<uint32_t, 10000> groups{};
+        for (uint32_t i = 0; i < 10000; ++i)
+            groups[i] = ('0' + i / 1000) | ('0' + i / 100 % 10) << 8 | ('0' + i / 10 % 10) << 16 |
+                        ('0' + i % 10) << 24;
+        return groups;
+    }();
+
+    // Short pieces (indents, names) are copied without a call.
     static void copy_in(char* to, const char* from, std::size_t n) {
         if (n >= 8 && n <= 16) {
             uint64_t head, tail;
@@ -99,6 +144,37 @@ private:
             std::memcpy(to, from, n);
         }
     }
+
+    // Room that a part may take, and the unchecked writing of it.
+    static std::size_t bound(char) { return 1; }
+    static std::size_t bound(std::string_view s) { return s.size(); }
+    static std::size_t bound(const char* s) { return std::char_traits<char>::length(s); }
+    static std::size_t bound(const std::string& s) { return s.size(); }
+    static std::size_t bound(int) { return kNumberRoom; }
+    static std::size_t bound(long) { return kNumberRoom; }
+    static std::size_t bound(int16_t) { return kNumberRoom; }
+    static std::size_t bound(Unsigned16) { return kNumberRoom; }
+    // Rare forms take the checked path.
+    static std::size_t bound(Padded) { return kBufferSize + 1; }
+    static std::size_t bound(Fixed) { return kBufferSize + 1; }
+
+    static char* emit(char* p, char c) {
+        *p = c;
+        return p + 1;
+    }
+    static char* emit(char* p, std::string_view s) {
+        copy_in(p, s.data(), s.size());
+        return p + s.size();
+    }
+    static char* emit(char* p, const char* s) { return emit(p, std::string_view(s)); }
+    static char* emit(char* p, const std::string& s) { return emit(p, std::string_view(s)); }
+    static char* emit(char* p, int v) { return format_signed(p, v); }
+    static char* emit(char* p, long v) { return format_signed(p, v); }
+    static char* emit(char* p, int16_t v) { return format_signed(p, v); }
+    static char* emit(char* p, Unsigned16 u) { return format_signed(p, u.value); }
+    static char* emit(char* p, Padded) { return p; }  // never reached: bound() is too large
+    static char* emit(char* p, Fixed) { return p; }
+
     void put_large(std::string_view s);
     void drain();
     void write_out(const char* data, std::size_t size);
