@@ -291,6 +291,8 @@ TEST(ImageElement, WriteFailureIsReportedAndTheRunGoesOn) {
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
+// Left out under AddressSanitizer, whose shadow memory needs more address
+// space than the limit below.
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRODE_NO_AS_LIMIT 1
 #elif defined(__has_feature)
@@ -299,6 +301,7 @@ TEST(ImageElement, WriteFailureIsReportedAndTheRunGoesOn) {
 #endif
 #endif
 
+#ifndef KESTRODE_NO_AS_LIMIT
 namespace {
 
 // Runs the binary in `dir` under an address-space limit.
@@ -334,9 +337,6 @@ RunResult run_limited(const ScratchDir& dir, std::size_t limit_bytes) {
 // an address-space limit below that: the run ends as out of memory. The
 // same file with a small bitmap converts under the same limit.
 TEST(ImageElement, BitmapMemoryNotAvailable) {
-#ifdef KESTRODE_NO_AS_LIMIT
-    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
-#else
     const std::size_t limit = 96u << 20;
     const Bytes padding(8000000, 0);
     {
@@ -353,5 +353,5 @@ TEST(ImageElement, BitmapMemoryNotAvailable) {
     EXPECT_EQ(r.out, framed("", 1));
     EXPECT_EQ(r.err, sjs<"! メモリーが足りません\n">() + banner());
     EXPECT_FALSE(dir.exists("T.pbm"));
-#endif
 }
+#endif
