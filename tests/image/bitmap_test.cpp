@@ -145,15 +145,17 @@ TEST(DecodeBitmap, PackerRoundTrip) {
         auto rows = static_cast<int16_t>(std::uniform_int_distribution<int>(0, 90)(rng));
         int bpr = (width + 7) / 8;
         std::size_t size = std::size_t(bpr) * std::size_t(rows);
-        // A few values only, so that equal neighbours and long runs are common.
+        // A few values only, so that equal neighbours are common; in some
+        // trials runs last hundreds of bytes and cross the planes.
         const uint8_t palette[] = {0x00, 0x00, 0x00, 0xFF, 0x41, 0x01, 0x02, 0x80};
-        std::uniform_int_distribution<int> pick(0, 7), stay(0, 9);
+        const int change = trial % 3 == 0 ? 3 : 300;  // per mille
+        std::uniform_int_distribution<int> pick(0, 7), draw(0, 999);
         Bytes stream, ored(size, 0);
         uint8_t v = 0;
         for (int plane = 0; plane < 3; ++plane) {
             Bytes row_major(size);
             for (uint8_t& b : row_major) {
-                if (stay(rng) < 3) v = palette[pick(rng)];
+                if (draw(rng) < change) v = palette[pick(rng)];
                 b = v;
             }
             Bytes columns = columns_of(row_major, bpr, rows);
