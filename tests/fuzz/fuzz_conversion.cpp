@@ -39,7 +39,6 @@ constexpr std::size_t kPrefix = 8;
 
 std::string g_root;     // holds only g_scratch
 std::string g_scratch;  // the current directory of every run
-int g_free_fd = -1;     // the lowest free descriptor between runs
 
 [[noreturn]] void finding(const char* what, const std::string& detail = "") {
     std::fprintf(stderr, "fuzz_conversion: %s%s%s\n", what, detail.empty() ? "" : ": ",
@@ -47,10 +46,15 @@ int g_free_fd = -1;     // the lowest free descriptor between runs
     std::abort();
 }
 
-int lowest_free_fd() {
-    int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) ::close(fd);
-    return fd;
+// The descriptors open in this process; the fuzzer's own come and go
+// between runs, so each run is compared with the moment before it.
+int open_descriptors() {
+    int n = 0;
+    if (DIR* d = ::opendir("/proc/self/fd")) {
+        while (::readdir(d) != nullptr) ++n;
+        ::closedir(d);
+    }
+    return n;
 }
 
 void remove_root() {
@@ -66,7 +70,6 @@ void set_up() {
     g_scratch = g_root + "/run";
     if (::mkdir(g_scratch.c_str(), 0700) != 0) finding("cannot make the scratch directory");
     std::atexit(remove_root);
-    g_free_fd = lowest_free_fd();
 }
 
 void empty_scratch() {
@@ -121,11 +124,15 @@ void check_image(const fs::path& path) {
     if (fs::file_size(path, ec) != expected) finding("image of the wrong size", path.string());
 }
 
-void check_files(const std::string& drawing_file) {
+void check_files(const std::string& drawing_file, std::uintmax_t drawing_size) {
     int images = 0;
     for (const auto& e : fs::directory_iterator(g_scratch)) {
         std::string name = e.path().filename().string();
-        if (name == drawing_file) continue;
+        if (name == drawing_file) {
+            std::error_code ec;
+            if (fs::file_size(e.path(), ec) != drawing_size) finding("the drawing was replaced", name);
+            continue;
+        }
         if (!e.is_regular_file() || name.size() < 4 || name.compare(name.size() - 4, 4, ".pbm") != 0)
             finding("unexpected file", name);
         check_image(e.path());
@@ -169,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     std::string err;
     int status;
+    const int descriptors = open_descriptors();
     {
         kestrode::Writer out;
         kestrode::Writer err_writer(&err);
@@ -177,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     if (status != 0 && status != 1) finding("status", std::to_string(status));
     check_messages(err, status);
-    check_files(file_name);
-    if (lowest_free_fd() != g_free_fd) finding("file descriptor leaked");
+    check_files(file_name, size - kPrefix);
+    if (open_descriptors() != descriptors) finding("file descriptor leaked");
     return 0;
 }
