@@ -40,7 +40,8 @@ const std::string kIp = special("ip");
 
 TEST(ConvertFill, ShadeCodesAndTheirReduction) {
     const std::pair<int, const char*> codes[] = {
-        {0, "1.0"}, {1, "0.0"}, {2, "0.1"}, {10, "0.9"}, {11, "0.1"},
+        {0, "1.0"}, {1, "0.0"}, {2, "0.1"}, {3, "0.2"},  {4, "0.3"},  {5, "0.4"},
+        {6, "0.5"}, {7, "0.6"}, {8, "0.7"}, {9, "0.8"},  {10, "0.9"}, {11, "0.1"},
         {19, "0.9"}, {20, "0.1"}, {255, "0.2"},
     };
     for (const auto& [code, level] : codes)
