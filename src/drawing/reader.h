@@ -19,6 +19,8 @@ public:
     void seek(int64_t offset) { position_ = offset; }
     int64_t tell() const { return position_; }
     int64_t size() const { return static_cast<int64_t>(bytes_.size()); }
+    // The whole file, for readers that scan many bytes at once.
+    const unsigned char* data() const { return bytes_.data(); }
 
     // 0 to 255, or -1 outside the file.
     int byte() {

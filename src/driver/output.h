@@ -77,6 +77,16 @@ public:
         }
     }
 
+    // Direct writing for bulk converters: room for up to `n` bytes (at most
+    // kRoomLimit) at the returned place, then commit() with the end of what
+    // was written there.
+    static constexpr std::size_t kRoomLimit = 1 << 16;
+    char* room(std::size_t n) {
+        if (kBufferSize - used_ < n) drain();
+        return buffer_ + used_;
+    }
+    void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+
     // Writes out the buffer; false once any write has failed.
     bool flush();
     bool failed() const { return error_ != 0; }

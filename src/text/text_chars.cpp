@@ -2,6 +2,11 @@
 // Control runs become one paragraph break, half-width katakana are widened,
 // two-byte characters pass whole; nothing is escaped for TeX, so markup
 // typed into a drawing takes effect.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
 #include "driver/context.h"
 #include "text/sjis.h"
 #include "text/text_element.h"
@@ -16,8 +21,33 @@ constexpr std::string_view halfwidth_kana_table = sj<
     "　。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソ"
     "タチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜">();
 static_assert(halfwidth_kana_table.size() == 128);
+static_assert(std::endian::native == std::endian::little);
 
 bool is_control(int c) { return c < 0x20; }  // -1, the end of the file, too
+
+// For the fast path, per byte value: the bytes it writes (in memory order),
+// how many of them count, and how many input bytes it takes (2 for a lead
+// byte, which writes itself and its trail instead).
+struct ByteForm {
+    uint16_t out;
+    uint8_t out_length;
+    uint8_t in_length;
+};
+constexpr auto byte_forms = [] {
+    std::array<ByteForm, 256> forms{};
+    for (unsigned b = 0; b < 256; ++b) {
+        if (b >= 0xA0 && b <= 0xDF) {
+            auto first = static_cast<unsigned char>(halfwidth_kana_table[2 * (b - 0xA0)]);
+            auto second = static_cast<unsigned char>(halfwidth_kana_table[2 * (b - 0xA0) + 1]);
+            forms[b] = {static_cast<uint16_t>(first | second << 8), 2, 1};
+        } else if (b >= 0x81 && b <= 0xFC) {
+            forms[b] = {static_cast<uint16_t>(b), 2, 2};
+        } else {
+            forms[b] = {static_cast<uint16_t>(b), 1, 1};
+        }
+    }
+    return forms;
+}();
 
 }  // namespace
 
@@ -27,6 +57,41 @@ void copy_text(Context& ctx, uint16_t length) {
     ctx.spend(length);
     int32_t left = length;
     while (left > 0) {
+        // Fast path, straight from the file into the output buffer, without a
+        // branch per byte class: a single byte goes out as itself, a half-width
+        // katakana as its table entry, a two-byte character as its two bytes.
+        // A control byte, and the last byte of the count or of the file (whose
+        // trail may lie outside), take the byte-by-byte path below.
+        int64_t at = in.tell();
+        if (at >= 0 && at + 1 < in.size() && left > 1) {
+            const unsigned char* p = in.data() + at;
+            const int64_t limit = std::min<int64_t>(left, in.size() - at) - 1;
+            int64_t n = 0;
+            while (n < limit) {
+                int64_t chunk_end = std::min<int64_t>(limit, n + Writer::kRoomLimit / 2);
+                char* o = out.room(Writer::kRoomLimit);
+                while (n < chunk_end) {
+                    unsigned char b = p[n];
+                    if (b < 0x20) break;
+                    const ByteForm& f = byte_forms[b];
+                    if (f.in_length == 2) {  // lead and trail, unchanged
+                        o[0] = static_cast<char>(b);
+                        o[1] = static_cast<char>(p[n + 1]);
+                        o += 2;
+                        n += 2;
+                    } else {  // a single byte, or a katakana widened
+                        std::memcpy(o, &f.out, 2);  // little-endian: first byte first
+                        o += f.out_length;
+                        n += 1;
+                    }
+                }
+                out.commit(o);
+                if (n < chunk_end) break;  // a control byte
+            }
+            in.seek(at + n);
+            left -= static_cast<int32_t>(n);
+            if (left <= 0) break;
+        }
         int c = in.byte();
         --left;
         if (is_control(c)) {
