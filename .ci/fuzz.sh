@@ -30,9 +30,9 @@ cmake -S . -B "$fuzz" -DKESTRODE_FUZZ=ON -DKESTRODE_TESTS=OFF -DCMAKE_CXX_COMPIL
 cmake --build "$fuzz" -j"$jobs" --target fuzz_conversion fuzz_seeds
 mkdir -p "$fuzz/artifacts"
 # One process, so that its exit status is the verdict: nonzero for a crash,
-# a sanitizer report, a failed check of the target, a run over 60 seconds or
+# a sanitizer report, a failed check of the target, a run over 25 seconds or
 # over 2 GiB.
-if ! "$fuzz/tests/fuzz/fuzz_conversion" -max_total_time="$seconds" -max_len=65536 -timeout=60 \
+if ! "$fuzz/tests/fuzz/fuzz_conversion" -max_total_time="$seconds" -max_len=65536 -timeout=25 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$fuzz/artifacts/" \
         "$fuzz/tests/fuzz/corpus" "$fuzz/tests/fuzz/seeds"; then
     echo "fuzzing found a fault; the input is in $fuzz/artifacts:" >&2
