@@ -55,16 +55,16 @@ void open_drawing(Context& ctx, const std::string& drawing_name) {
         ::close(fd);
         fail_open(ctx.input_path);
     }
-    std::vector<unsigned char> bytes;
+    DrawingReader input;
     try {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
+        input = DrawingReader(static_cast<std::size_t>(st.st_size));
     } catch (const std::bad_alloc&) {
         ::close(fd);
         fail_out_of_memory();
     }
     std::size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    while (got < static_cast<std::size_t>(st.st_size)) {
+        ssize_t n = ::read(fd, input.storage() + got, static_cast<std::size_t>(st.st_size) - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
@@ -74,8 +74,8 @@ void open_drawing(Context& ctx, const std::string& drawing_name) {
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    bytes.resize(got);
-    ctx.input = DrawingReader(std::move(bytes));
+    input.truncate(got);
+    ctx.input = std::move(input);
     ctx.input_device = static_cast<uint64_t>(st.st_dev);
     ctx.input_inode = static_cast<uint64_t>(st.st_ino);
     ctx.input_identity_known = true;

@@ -6,21 +6,6 @@
 
 namespace kestrode {
 
-int16_t scale_length(const Context& ctx, int16_t v) {
-    int32_t product = wrap32(int64_t{v} * ctx.options.scale);
-    int32_t doubled = wrap32(int64_t{product} * 2);
-    return wrap16(div32(doubled, ctx.header.unit));
-}
-
-int16_t map_coordinate(const Context& ctx, int16_t v, int16_t shift) {
-    return add16(scale_length(ctx, v), shift);
-}
-
-void map_point(const Context& ctx, Point& p) {
-    p.x = map_coordinate(ctx, p.x, ctx.options.shift_x);
-    p.y = map_coordinate(ctx, p.y, ctx.options.shift_y);
-}
-
 void write_prologue(Context& ctx) {
     // An empty directory has no entry to start from: its extent is the
     // drawing's origin, mapped like any corner.

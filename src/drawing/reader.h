@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace kestrode {
@@ -14,13 +16,21 @@ namespace kestrode {
 class DrawingReader {
 public:
     DrawingReader() = default;
-    explicit DrawingReader(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+    explicit DrawingReader(const std::vector<unsigned char>& bytes) : DrawingReader(bytes.size()) {
+        if (!bytes.empty()) std::memcpy(bytes_.get(), bytes.data(), bytes.size());
+    }
+    // Room for a file of `size` bytes, not filled in: the caller reads the
+    // file into storage(), so that no time goes into clearing it first.
+    explicit DrawingReader(std::size_t size) : bytes_(new unsigned char[size]), size_(size) {}
+    unsigned char* storage() { return bytes_.get(); }
+    // Keeps only the first `size` bytes (a file that shrank while read).
+    void truncate(std::size_t size) { size_ = size < size_ ? size : size_; }
 
     void seek(int64_t offset) { position_ = offset; }
     int64_t tell() const { return position_; }
-    int64_t size() const { return static_cast<int64_t>(bytes_.size()); }
+    int64_t size() const { return static_cast<int64_t>(size_); }
     // The whole file, for readers that scan many bytes at once.
-    const unsigned char* data() const { return bytes_.data(); }
+    const unsigned char* data() const { return bytes_.get(); }
 
     // 0 to 255, or -1 outside the file.
     int byte() {
@@ -30,8 +40,8 @@ public:
     }
     // Whether the next `n` bytes all lie inside the file.
     bool has(int64_t n) const {
-        return static_cast<uint64_t>(position_) <= bytes_.size() &&
-               bytes_.size() - static_cast<uint64_t>(position_) >= static_cast<uint64_t>(n);
+        return static_cast<uint64_t>(position_) <= size_ &&
+               size_ - static_cast<uint64_t>(position_) >= static_cast<uint64_t>(n);
     }
     // Undoes the last byte() (the text copier's push-back).
     void unread() { --position_; }
@@ -39,7 +49,7 @@ public:
     // Signed 16-bit word, low byte first; -1 unless both bytes are inside.
     int16_t word() {
         if (has(2)) {  // the common case: one check for both bytes
-            const unsigned char* p = bytes_.data() + position_;
+            const unsigned char* p = bytes_.get() + position_;
             position_ += 2;
             return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
         }
@@ -57,7 +67,8 @@ private:
         return bytes_[static_cast<std::size_t>(offset)];
     }
 
-    std::vector<unsigned char> bytes_;
+    std::unique_ptr<unsigned char[]> bytes_;
+    std::size_t size_ = 0;
     int64_t position_ = 0;
 };
 
