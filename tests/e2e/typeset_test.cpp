@@ -412,9 +412,10 @@ TEST_P(Options, ScaleShiftAndLeaveOutAsAsked) {
     d.list(d.place_fill(6, attrs(3, 0), {rect}));
     d.add(build::text({200, 750, 1600, 1050}, 0, "kestrode"));
 
-    auto X = [&](double v) { return c.unit * (c.zoom * v + c.dx); };
-    auto Y = [&](double v) { return c.unit * (c.zoom * v + c.dy); };
-    auto S = [&](double v) { return c.unit * c.zoom * v; };
+    // Init-captures: clang 14 cannot capture a structured binding.
+    auto X = [&c = c](double v) { return c.unit * (c.zoom * v + c.dx); };
+    auto Y = [&c = c](double v) { return c.unit * (c.zoom * v + c.dy); };
+    auto S = [&c = c](double v) { return c.unit * c.zoom * v; };
     Page page;
     page.scalable = c.options.size() && c.options[0] == "-m";
     page.unit = c.unit;
