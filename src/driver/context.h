@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "driver/options.h"
 #include "driver/output.h"
@@ -32,6 +33,7 @@ public:
     // Image naming: images that reached naming, and the name they edit.
     int16_t image_counter = 0;
     std::string image_file_name;
+    std::vector<std::string> written_images;  // at most nine
     // Directory prefix for image files; empty means the current directory.
     std::string image_directory;
     // Identity of the drawing file, so that no image replaces it.

@@ -4,6 +4,7 @@
 // image: FIG.DRH gives FIG.pbm, FIG2.pbm, FIG23.pbm, ...; a name with eight
 // or more characters before its dot has its last one replaced instead.
 // Nine files at most per run. The name carries no directory.
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,8 +54,11 @@ bool next_image_file_name(Context& ctx) {
 
 bool write_pbm_file(Context& ctx, const std::string& name, const ImageBitmap& bitmap) {
     std::string path = ctx.image_directory + name;
-    // The drawing itself is never replaced by one of its images.
-    if (is_input_file(ctx, path)) {
+    // Neither the drawing nor an image written earlier in this run is
+    // replaced: a name of eight characters ending in a digit comes back.
+    bool earlier = std::find(ctx.written_images.begin(), ctx.written_images.end(), name) !=
+                   ctx.written_images.end();
+    if (earlier || is_input_file(ctx, path)) {
         report(ctx, name, sj<" がオープン出来ません\n">());
         return false;
     }
@@ -88,6 +92,8 @@ bool write_pbm_file(Context& ctx, const std::string& name, const ImageBitmap& bi
     if (!ok) {
         ::unlink(path.c_str());
         report(ctx, name, sj<" に書き込めません\n">());
+    } else {
+        ctx.written_images.push_back(name);
     }
     return ok;
 }

@@ -217,6 +217,19 @@ TEST(ImageElement, NeverReplacesTheDrawing) {
     EXPECT_EQ(dir.read("X2.pbm"), P4 + "8 1\n\xFD");
 }
 
+// ABCDEFG3 names its third image as its first: the first file stays.
+TEST(ImageElement, NeverReplacesAnEarlierImage) {
+    ScratchDir dir;
+    RunResult r = convert(dir, drawing_of({small_image(1), small_image(2), small_image(3), small_image(4)}),
+                          {}, "ABCDEFG3.DRH");
+    EXPECT_EQ(r.out, summary("ABCDEFG3.DRH", "", 4, 0, 0, 0, 0) + small_placement("ABCDEFG3.pbm") +
+                         small_placement("ABCDEFG2.pbm") + small_placement("ABCDEFG4.pbm"));
+    EXPECT_EQ(r.err, sjs<"! ABCDEFG3.pbm がオープン出来ません\n">());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("ABCDEFG3.pbm"), P4 + "8 1\n\xFE");
+    EXPECT_EQ(dir.read("ABCDEFG4.pbm"), P4 + "8 1\n\xFB");
+}
+
 // A negative width or height is refused with a message: no bitmap, no
 // file, no lines, and no digit taken from the next image.
 TEST(ImageElement, NegativeSize) {
