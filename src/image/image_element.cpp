@@ -41,8 +41,9 @@ void convert_image(Context& ctx) {
     bool written = false;
     {
         // Charged before the allocation, so that a broken file is refused
-        // without first reserving its bitmap.
-        ctx.spend(bitmap_size(width, rows));
+        // without first reserving its bitmap. Half a unit a byte: the packed
+        // form reaches 28 bitmap bytes a file byte, more than a file earns.
+        ctx.spend(bitmap_size(width, rows) / 2);
         ImageBitmap bitmap(width, rows);
         in.seek(start + 40);
         decode_bitmap(in, bitmap);
