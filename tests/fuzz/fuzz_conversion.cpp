@@ -6,7 +6,8 @@
 // checked, image files land in a scratch directory that is emptied before
 // every run. Beyond sanitizer findings the target aborts when a run ends
 // with a status other than 0 or 1, a fatal end without a message, a message
-// that is not one, a file outside the scratch directory, a file that is not
+// that is not one, a file outside the scratch directory (its parent and the
+// fuzzer's own current directory are watched), a file that is not
 // a complete image, or a leaked file descriptor.
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -39,6 +41,7 @@ constexpr std::size_t kPrefix = 8;
 
 std::string g_root;     // holds only g_scratch
 std::string g_scratch;  // the current directory of every run
+int g_cwd_images = 0;   // PBM files in the process's own current directory
 
 [[noreturn]] void finding(const char* what, const std::string& detail = "") {
     std::fprintf(stderr, "fuzz_conversion: %s%s%s\n", what, detail.empty() ? "" : ": ",
@@ -57,6 +60,18 @@ int open_descriptors() {
     return n;
 }
 
+int images_in_cwd() {
+    int n = 0;
+    if (DIR* d = ::opendir(".")) {
+        while (dirent* e = ::readdir(d)) {
+            std::string_view name(e->d_name);
+            if (name.size() >= 4 && name.substr(name.size() - 4) == ".pbm") ++n;
+        }
+        ::closedir(d);
+    }
+    return n;
+}
+
 void remove_root() {
     std::error_code ec;
     if (!g_root.empty()) fs::remove_all(g_root, ec);
@@ -70,6 +85,7 @@ void set_up() {
     g_scratch = g_root + "/run";
     if (::mkdir(g_scratch.c_str(), 0700) != 0) finding("cannot make the scratch directory");
     std::atexit(remove_root);
+    g_cwd_images = images_in_cwd();
 }
 
 void empty_scratch() {
@@ -146,6 +162,7 @@ void check_files(const std::string& drawing_file, std::uintmax_t drawing_size) {
         ++outside;
     }
     if (outside != 1) finding("scratch directory lost");
+    if (images_in_cwd() != g_cwd_images) finding("image written to the fuzzer's own directory");
 }
 
 // Every message line begins with "! "; after a fatal end the usage banner
