@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,13 @@ std::string cut_title(std::string title) {
     return title;
 }
 
+void remember_input(Context& ctx, const struct stat& st) {
+    ctx.input_device = static_cast<uint64_t>(st.st_dev);
+    ctx.input_inode = static_cast<uint64_t>(st.st_ino);
+    ctx.input_identity_known = true;
+    ctx.base_name = base_name_of(ctx.input_path);
+}
+
 }  // namespace
 
 std::string base_name_of(const std::string& path) {
@@ -54,6 +62,16 @@ void open_drawing(Context& ctx, const std::string& drawing_name) {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         fail_open(ctx.input_path);
+    }
+    // A mapped file is read without copying it; a file that cannot be
+    // mapped (an empty one, for instance) is read into memory instead.
+    const auto size = static_cast<std::size_t>(st.st_size);
+    void* map = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    if (map != MAP_FAILED) {
+        ::close(fd);
+        ctx.input = DrawingReader::mapped(static_cast<const unsigned char*>(map), size);
+        remember_input(ctx, st);
+        return;
     }
     DrawingReader input;
     try {
@@ -76,10 +94,14 @@ void open_drawing(Context& ctx, const std::string& drawing_name) {
     ::close(fd);
     input.truncate(got);
     ctx.input = std::move(input);
-    ctx.input_device = static_cast<uint64_t>(st.st_dev);
-    ctx.input_inode = static_cast<uint64_t>(st.st_ino);
-    ctx.input_identity_known = true;
-    ctx.base_name = base_name_of(ctx.input_path);
+    remember_input(ctx, st);
+}
+
+void DrawingReader::Release::operator()(const unsigned char* bytes) const {
+    if (mapped_length > 0)
+        ::munmap(const_cast<unsigned char*>(bytes), mapped_length);
+    else
+        delete[] bytes;
 }
 
 void read_header(Context& ctx) {

@@ -17,12 +17,19 @@ class DrawingReader {
 public:
     DrawingReader() = default;
     explicit DrawingReader(const std::vector<unsigned char>& bytes) : DrawingReader(bytes.size()) {
-        if (!bytes.empty()) std::memcpy(bytes_.get(), bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(storage(), bytes.data(), bytes.size());
     }
     // Room for a file of `size` bytes, not filled in: the caller reads the
     // file into storage(), so that no time goes into clearing it first.
-    explicit DrawingReader(std::size_t size) : bytes_(new unsigned char[size]), size_(size) {}
-    unsigned char* storage() { return bytes_.get(); }
+    explicit DrawingReader(std::size_t size) : bytes_(new unsigned char[size], Release{0}), size_(size) {}
+    // Takes over `size` bytes that the caller mapped from the file.
+    static DrawingReader mapped(const unsigned char* bytes, std::size_t size) {
+        DrawingReader r;
+        r.bytes_ = Bytes(bytes, Release{size});
+        r.size_ = size;
+        return r;
+    }
+    unsigned char* storage() { return const_cast<unsigned char*>(bytes_.get()); }
     // Keeps only the first `size` bytes (a file that shrank while read).
     void truncate(std::size_t size) { size_ = size < size_ ? size : size_; }
 
@@ -67,7 +74,13 @@ private:
         return bytes_[static_cast<std::size_t>(offset)];
     }
 
-    std::unique_ptr<unsigned char[]> bytes_;
+    // Unmaps a mapped file (its length given), deletes a read one (0).
+    struct Release {
+        std::size_t mapped_length;
+        void operator()(const unsigned char* bytes) const;
+    };
+    using Bytes = std::unique_ptr<const unsigned char[], Release>;
+    Bytes bytes_{nullptr, Release{0}};
     std::size_t size_ = 0;
     int64_t position_ = 0;
 };
