@@ -27,15 +27,15 @@ int main(int argc, char** argv) {
     // A group with a circle, an ellipse and three points.
     uint32_t circle = d.place(arc(0, attrs(0, 0), {200, 200}, 120, 120, 0, 360, 0));
     uint32_t ellipse = d.place(arc(0, attrs(0, 1), {480, 200}, 130, 70, 0, 270, 0));
-    uint32_t p1 = d.place(point(0, attrs(1, 1), 650, 120));
-    uint32_t p2 = d.place(point(4, attrs(1, 2), 700, 120));
-    uint32_t p3 = d.place(point(3, attrs(1, 0), 750, 120));
-    d.list(d.place_group({circle, ellipse, p1, p2, p3}), {80, 80, 750, 320});
+    uint32_t p1 = d.place(point(0, attrs(1, 1), 650, 60));
+    uint32_t p2 = d.place(point(4, attrs(1, 2), 700, 60));
+    uint32_t p3 = d.place(point(3, attrs(1, 0), 750, 60));
+    d.list(d.place_group({circle, ellipse, p1, p2, p3}), {80, 60, 750, 320});
     // Texts: one line, and a paragraph with Japanese and half-width kana.
-    d.add(text({620, 160, 960, 230}, 0, "kestrode"), {620, 160, 960, 230});
-    d.add(text({620, 240, 960, 340}, 0,
+    d.add(text({620, 110, 960, 170}, 0, "kestrode"), {620, 110, 960, 170});
+    d.add(text({640, 230, 960, 330}, 0,
                "\x90\x7D\x8C\x60\x82\xC6\x95\xB6\x8E\x9A\x97\xF1 \xB6\xC5", 1),
-          {620, 240, 960, 340});
+          {640, 230, 960, 330});
     // A small checkered image.
     Bytes rows;
     for (int r = 0; r < 16; ++r) {
