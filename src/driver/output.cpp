@@ -9,6 +9,26 @@
 
 namespace kestrode {
 
+namespace {
+
+constexpr std::array<uint64_t, 32769> magnitude_table() {
+    std::array<uint64_t, 32769> table{};
+    for (uint32_t u = 0; u < table.size(); ++u) {
+        char digits[5];
+        int n = 0;
+        for (uint32_t x = u; n == 0 || x != 0; x /= 10) digits[n++] = static_cast<char>('0' + x % 10);
+        uint64_t entry = uint64_t(n) << 56;
+        for (int i = 0; i < n; ++i) entry |= uint64_t(static_cast<unsigned char>(digits[n - 1 - i])) << (8 * i);
+        table[u] = entry;
+    }
+    return table;
+}
+
+}  // namespace
+
+// Made at compile time.
+const std::array<uint64_t, 32769> Writer::kMagnitudes = magnitude_table();
+
 Writer::Writer(int fd, ErrorMode mode, std::string name)
     : fd_(fd), mode_(mode), name_(std::move(name)), buffer_(new char[kBufferSize]) {}
 

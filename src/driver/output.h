@@ -59,7 +59,10 @@ public:
     void put(const char* s) { put(std::string_view(s)); }
     void put(int v) { put_signed(v); }
     void put(long v) { put_signed(v); }
-    void put(int16_t v) { put_signed(v); }
+    void put(int16_t v) {
+        if (kBufferSize - used_ < kNumberRoom) drain();
+        used_ = static_cast<std::size_t>(format_16(buffer_ + used_, v) - buffer_);
+    }
     void put(Padded p);
     void put(Unsigned16 u) { put_signed(u.value); }
     void put(Fixed f);
@@ -124,6 +127,18 @@ private:
         std::memcpy(p, &word, 8);   // may write past the digits, within the room
         return p + length;
     }
+    // A 16-bit value, the form of nearly every number written (coordinates
+    // above all), from a table of the digits of every magnitude.
+    static char* format_16(char* p, int16_t v) {
+        *p = '-';
+        p += v < 0;
+        uint64_t entry = kMagnitudes[v < 0 ? -int32_t{v} : v];
+        std::memcpy(p, &entry, 8);  // may write past the digits, within the room
+        return p + (entry >> 56);
+    }
+    // For 0 to 32768: the ASCII digits in memory order, the count in the top byte.
+    static const std::array<uint64_t, 32769> kMagnitudes;
+
     static constexpr uint32_t kTens[6] = {0, 10, 100, 1000, 10000, 100000};
     // The four ASCII digits of 0 to 9999, in memory order.
     static constexpr auto kGroups = [] {
@@ -180,7 +195,7 @@ private:
     static char* emit(char* p, const std::string& s) { return emit(p, std::string_view(s)); }
     static char* emit(char* p, int v) { return format_signed(p, v); }
     static char* emit(char* p, long v) { return format_signed(p, v); }
-    static char* emit(char* p, int16_t v) { return format_signed(p, v); }
+    static char* emit(char* p, int16_t v) { return format_16(p, v); }
     static char* emit(char* p, Unsigned16 u) { return format_signed(p, u.value); }
     static char* emit(char* p, Padded) { return p; }  // never reached: bound() is too large
     static char* emit(char* p, Fixed) { return p; }
