@@ -29,7 +29,7 @@ struct Fixed {
     int decimals;
 };
 
-// The digit formatting builds bytes in a register in memory order.
+// The digit table holds its bytes in a word in memory order.
 static_assert(std::endian::native == std::endian::little, "little-endian hosts only");
 
 class Writer {
@@ -107,25 +107,10 @@ private:
         used_ = static_cast<std::size_t>(format_signed(buffer_ + used_, v) - buffer_);
     }
 
-    // Digits straight into the buffer. Values of five digits or fewer (every
-    // 16-bit value) are formatted without a branch on their length, since
-    // coordinates vary in length at random: five digits are made from a
-    // table of four-digit groups, then the leading zeros are shifted out.
-    // There must be kNumberRoom bytes of room.
+    // Digits straight into the buffer; there must be kNumberRoom bytes of room.
     static char* format_signed(char* p, long v) {
-        if (v < -99999 || v > 99999) return std::to_chars(p, p + kNumberRoom, v).ptr;
-        *p = '-';
-        p += v < 0;
-        uint32_t u = static_cast<uint32_t>(v < 0 ? -v : v);
-        uint32_t top = u / 10000, rest = u - top * 10000;
-        // Eight digit bytes "000" t d d d d in memory order, in a register.
-        uint64_t word = 0x303030u | uint64_t{'0' + top} << 24 | uint64_t{kGroups[rest]} << 32;
-        // Digit count: bit width * log10(2) gives t, one short of it or exact.
-        uint32_t t = static_cast<uint32_t>(std::bit_width(u)) * 1233 >> 12;
-        std::size_t length = t + (u >= kTens[t]);
-        word >>= 8 * (8 - length);  // the leading zeros are the low bytes
-        std::memcpy(p, &word, 8);   // may write past the digits, within the room
-        return p + length;
+        if (v >= -32768 && v <= 32767) return format_16(p, static_cast<int16_t>(v));
+        return std::to_chars(p, p + kNumberRoom, v).ptr;
     }
     // A 16-bit value, the form of nearly every number written (coordinates
     // above all), from a table of the digits of every magnitude.
@@ -138,16 +123,6 @@ private:
     }
     // For 0 to 32768: the ASCII digits in memory order, the count in the top byte.
     static const std::array<uint64_t, 32769> kMagnitudes;
-
-    static constexpr uint32_t kTens[6] = {0, 10, 100, 1000, 10000, 100000};
-    // The four ASCII digits of 0 to 9999, in memory order.
-    static constexpr auto kGroups = [] {
-        std::array<uint32_t, 10000> groups{};
-        for (uint32_t i = 0; i < 10000; ++i)
-            groups[i] = ('0' + i / 1000) | ('0' + i / 100 % 10) << 8 | ('0' + i / 10 % 10) << 16 |
-                        ('0' + i % 10) << 24;
-        return groups;
-    }();
 
     // Short pieces (indents, names) are copied without a call.
     static void copy_in(char* to, const char* from, std::size_t n) {
