@@ -7,7 +7,7 @@
 //
 // --keep leaves the drawings in the working directory, for profiling.
 //
-// Each time is the best of N runs (default 3), so that a stray disturbance
+// Each time is the best of N runs (default 5), so that a stray disturbance
 // of the machine does not decide a ratio.
 #include <algorithm>
 #include <chrono>
@@ -144,8 +144,8 @@ Bytes texts() {
 }
 
 // Nine images of 4,096 by 4,096 pixels. The first plane mixes literal
-// stretches with runs of every length; the other two are mostly blank with
-// short marks, as scanned line art tends to be.
+// stretches with runs of many lengths, about a third of its bytes literal;
+// the other two are mostly blank with short marks, as line art tends to be.
 Bytes images() {
     constexpr int kPixels = 4096, kBytesPerRow = kPixels / 8;
     constexpr std::size_t kPlane = std::size_t{kBytesPerRow} * kPixels;
@@ -159,7 +159,7 @@ Bytes images() {
             if (rng.next() % 2 == 0) {
                 for (int n = rng.range(1, 40); n > 0; --n) stream.push_back(static_cast<uint8_t>(rng.next()));
             } else {
-                stream.insert(stream.end(), static_cast<std::size_t>(rng.range(2, 600)),
+                stream.insert(stream.end(), static_cast<std::size_t>(rng.range(2, 80)),
                               static_cast<uint8_t>(rng.next()));
             }
         }
@@ -242,6 +242,30 @@ std::string mebibytes_kib(long kib) {
     return s;
 }
 
+// One straight line: what the program needs for any drawing.
+Bytes single_line() {
+    DrawingBuilder d;
+    d.add(line(0, attrs(0, 0), {0, 0}, {100, 100}), {0, 0, 100, 100});
+    return d.bytes();
+}
+
+// Builds a drawing in a child process, so that this process stays small:
+// a forked child's peak memory starts from its parent's.
+bool build_in_child(const fs::path& path, Bytes (*make)()) {
+    pid_t builder = ::fork();
+    if (builder == 0) {
+        try {
+            write_file(path, make());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    return builder > 0 && ::waitpid(builder, &status, 0) == builder && status == 0;
+}
+
 struct Case {
     std::string label;
     std::string file;
@@ -251,7 +275,7 @@ struct Case {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int repeat = 3;
+    int repeat = 5;
     std::string kestrode = KESTRODE_BINARY;
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
@@ -291,20 +315,7 @@ int main(int argc, char** argv) {
     for (const Case& c : cases) {
         std::fprintf(stderr, "building %s\n", c.file.c_str());
         fs::path drawing = dir / c.file;
-        // Built in a child process, so that this process stays small: a
-        // forked child's peak memory starts from its parent's.
-        pid_t builder = ::fork();
-        if (builder == 0) {
-            try {
-                write_file(drawing, c.make());
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "%s\n", e.what());
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        int built = 0;
-        if (builder < 0 || ::waitpid(builder, &built, 0) != builder || built != 0) {
+        if (!build_in_child(drawing, c.make)) {
             std::fprintf(stderr, "cannot build %s\n", c.file.c_str());
             return 1;
         }
@@ -363,6 +374,14 @@ int main(int argc, char** argv) {
         }
         remove_outputs(dir);
         if (!keep) fs::remove(drawing);
+    }
+
+    // The floor: the program, its buffers and a one-line drawing.
+    long floor_kib = 0;
+    if (build_in_child(dir / "LINE.DRH", single_line)) {
+        for (int r = 0; r < repeat; ++r)
+            floor_kib = std::max(floor_kib, spawn({kestrode, "LINE.DRH"}, dir, out, err).max_rss_kib);
+        std::printf("\nPeak RSS for a drawing of one line: %s.\n", mebibytes_kib(floor_kib).c_str());
     }
     if (!keep) fs::remove_all(dir);
     return all_ok ? 0 : 1;
