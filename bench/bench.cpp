@@ -17,6 +17,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -317,6 +319,7 @@ int main(int argc, char** argv) {
         fs::path drawing = dir / c.file;
         if (!build_in_child(drawing, c.make)) {
             std::fprintf(stderr, "cannot build %s\n", c.file.c_str());
+            fs::remove_all(dir);
             return 1;
         }
         uint64_t drawing_size = fs::file_size(drawing);
@@ -358,8 +361,8 @@ int main(int argc, char** argv) {
                 all_ok = false;
                 std::fprintf(stderr, "%s %s failed (%s); its standard error:\n", c.file.c_str(),
                              opts.c_str(), failure.c_str());
-                std::string cmd = "cat '" + err.string() + "' >&2";
-                if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "(unreadable)\n");
+                std::ifstream message(err, std::ios::binary);
+                std::cerr << message.rdbuf() << std::flush;
                 std::printf("| %s | %s | %s | failed | | | | | |\n", c.label.c_str(), opts.c_str(),
                             megabytes(drawing_size).c_str());
                 continue;
