@@ -1,4 +1,5 @@
-// The drawing file, held in memory and read like a stream with absolute seeks.
+// The drawing file, held in memory (mapped, or read when it cannot be) and
+// read like a stream with absolute seeks.
 //
 // Every number of the format is little-endian. The end-of-file rule lives in
 // one place: a byte outside the file reads as -1, and so does a 16-bit word
@@ -74,7 +75,8 @@ private:
         return bytes_[static_cast<std::size_t>(offset)];
     }
 
-    // Unmaps a mapped file (its length given), deletes a read one (0).
+    // Unmaps a mapped file (its length given), deletes a read one (0);
+    // defined with the opening of the file, in header.cpp.
     struct Release {
         std::size_t mapped_length;
         void operator()(const unsigned char* bytes) const;
