@@ -1,7 +1,9 @@
 // libFuzzer target: one whole conversion per input, in-process.
 //
-// Input: byte 0 option flags, byte 1 the drawing's file name, bytes 2 to 7
-// the -x, -y and -z values (little-endian words); the rest is the drawing.
+// Input: byte 0 option flags; byte 1 the drawing's file name (low four
+// bits; 10 to 15: no such file), the name before the options (bit 4) and
+// one odd option (bit 5, chosen by bits 6 and 7); bytes 2 to 7 the -x, -y
+// and -z values (little-endian words); the rest is the drawing.
 // Standard output is counted and dropped, standard error is kept to be
 // checked, image files land in a scratch directory that is emptied before
 // every run. Beyond sanitizer findings the target aborts when a run ends
@@ -99,6 +101,7 @@ int16_t word_at(const uint8_t* d, std::size_t at) {
 
 std::vector<std::string> arguments(const uint8_t* d, const std::string& drawing_arg) {
     std::vector<std::string> args{"kestrode"};
+    if (d[1] & 0x10) args.push_back(drawing_arg);
     const uint8_t flags = d[0];
     static const char* const kFlags[] = {"-m", "-a", "-c", "-f", "-i", "-t"};
     for (int bit = 0; bit < 6; ++bit)
@@ -108,7 +111,9 @@ std::vector<std::string> arguments(const uint8_t* d, const std::string& drawing_
         args.push_back("-y" + std::to_string(word_at(d, 4)));
     }
     if (flags & 0x80) args.push_back("-z" + std::to_string(word_at(d, 6)));
-    args.push_back(drawing_arg);
+    static const char* const kOdd[] = {"-h", "-q", "-", "-Z-12"};
+    if (d[1] & 0x20) args.push_back(kOdd[d[1] >> 6]);
+    if (!(d[1] & 0x10)) args.push_back(drawing_arg);
     return args;
 }
 
@@ -165,17 +170,24 @@ void check_files(const std::string& drawing_file, std::uintmax_t drawing_size) {
     if (images_in_cwd() != g_cwd_images) finding("image written to the fuzzer's own directory");
 }
 
-// Every message line begins with "! "; after a fatal end the usage banner
-// may follow the message, and it begins with an empty line.
-void check_messages(const std::string& err, int status) {
+// Every message line begins with "! "; the usage banner may close the
+// messages after a fatal end, or stand alone after -h.
+void check_messages(std::string err, int status, bool help) {
+    static const std::string banner = [] {
+        std::string b;
+        kestrode::Writer w(&b);
+        kestrode::print_usage(w, "kestrode");
+        w.flush();
+        return b;
+    }();
+    bool banner_shown = err.size() >= banner.size() &&
+                        err.compare(err.size() - banner.size(), banner.size(), banner) == 0;
+    if (banner_shown) err.resize(err.size() - banner.size());
+    if (status == 0 && banner_shown != help) finding("banner after a run without a fatal error");
     if (status == 1 && err.empty()) finding("status 1 without a message");
     if (!err.empty() && err.back() != '\n') finding("message without its line end", err);
-    std::size_t at = 0;
-    while (at < err.size()) {
-        if (status == 1 && err[at] == '\n') break;  // the banner
+    for (std::size_t at = 0; at < err.size(); at = err.find('\n', at) + 1)
         if (err.compare(at, 2, "! ") != 0) finding("message line without \"! \"", err.substr(at, 200));
-        at = err.find('\n', at) + 1;
-    }
 }
 
 }  // namespace
@@ -185,10 +197,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < kPrefix) return -1;  // not added to the corpus
     empty_scratch();
 
-    std::string name = kNames[data[1] % kNameCount];
+    std::size_t choice = data[1] & 0x0F;
+    std::string name = kNames[choice % kNameCount];
     std::string arg = g_scratch + "/" + name;
     // The program adds ".DRH" to a name without a dot; the file must be where it looks.
     std::string file_name = arg.find('.') == std::string::npos ? name + ".DRH" : name;
+    if (choice >= kNameCount) file_name = "other.DRH";
     write_file(g_scratch + "/" + file_name, data + kPrefix, size - kPrefix);
 
     std::string err;
@@ -201,7 +215,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         status = kestrode::run(arguments(data, arg), io);
     }
     if (status != 0 && status != 1) finding("status", std::to_string(status));
-    check_messages(err, status);
+    // The scan stops at -h: a banner is due when it comes before any bad option.
+    std::vector<std::string> args = arguments(data, arg);
+    bool help = false;
+    for (const std::string& a : args) {
+        if (a == "-h") help = true;
+        if (a == "-q" || a == "-") break;
+    }
+    check_messages(err, status, help);
     check_files(file_name, size - kPrefix);
     if (open_descriptors() != descriptors) finding("file descriptor leaked");
     return 0;
