@@ -63,16 +63,8 @@ void open_drawing(Context& ctx, const std::string& drawing_name) {
         ::close(fd);
         fail_open(ctx.input_path);
     }
-    // A mapped file is read without copying it; a file that cannot be
-    // mapped (an empty one, for instance) is read into memory instead.
-    const auto size = static_cast<std::size_t>(st.st_size);
-    void* map = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
-    if (map != MAP_FAILED) {
-        ::close(fd);
-        ctx.input = DrawingReader::mapped(static_cast<const unsigned char*>(map), size);
-        remember_input(ctx, st);
-        return;
-    }
+    // Read, not mapped: a mapped file that another process cuts short while
+    // it is converted would end the run with a bus error.
     DrawingReader input;
     try {
         input = DrawingReader(static_cast<std::size_t>(st.st_size));
@@ -97,11 +89,18 @@ void open_drawing(Context& ctx, const std::string& drawing_name) {
     remember_input(ctx, st);
 }
 
-void DrawingReader::Release::operator()(const unsigned char* bytes) const {
-    if (mapped_length > 0)
-        ::munmap(const_cast<unsigned char*>(bytes), mapped_length);
-    else
-        delete[] bytes;
+unsigned char* DrawingReader::allocate(std::size_t size) {
+    constexpr std::size_t huge = std::size_t{2} << 20;
+    void* p = nullptr;
+    if (size >= huge) {
+        std::size_t rounded = (size + huge - 1) / huge * huge;
+        p = std::aligned_alloc(huge, rounded);
+        if (p != nullptr) ::madvise(p, rounded, MADV_HUGEPAGE);
+    } else {
+        p = std::malloc(size > 0 ? size : 1);
+    }
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<unsigned char*>(p);
 }
 
 void read_header(Context& ctx) {

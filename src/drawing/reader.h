@@ -1,4 +1,4 @@
-// The drawing file, held in memory (mapped, or read when it cannot be) and
+// The drawing file, read whole into memory, and
 // read like a stream with absolute seeks.
 //
 // Every number of the format is little-endian. The end-of-file rule lives in
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -22,15 +23,8 @@ public:
     }
     // Room for a file of `size` bytes, not filled in: the caller reads the
     // file into storage(), so that no time goes into clearing it first.
-    explicit DrawingReader(std::size_t size) : bytes_(new unsigned char[size], Release{0}), size_(size) {}
-    // Takes over `size` bytes that the caller mapped from the file.
-    static DrawingReader mapped(const unsigned char* bytes, std::size_t size) {
-        DrawingReader r;
-        r.bytes_ = Bytes(bytes, Release{size});
-        r.size_ = size;
-        return r;
-    }
-    unsigned char* storage() { return const_cast<unsigned char*>(bytes_.get()); }
+    explicit DrawingReader(std::size_t size) : bytes_(allocate(size)), size_(size) {}
+    unsigned char* storage() { return bytes_.get(); }
     // Keeps only the first `size` bytes (a file that shrank while read).
     void truncate(std::size_t size) { size_ = size < size_ ? size : size_; }
 
@@ -75,14 +69,13 @@ private:
         return bytes_[static_cast<std::size_t>(offset)];
     }
 
-    // Unmaps a mapped file (its length given), deletes a read one (0);
-    // defined with the opening of the file, in header.cpp.
-    struct Release {
-        std::size_t mapped_length;
-        void operator()(const unsigned char* bytes) const;
+    struct Free {
+        void operator()(unsigned char* p) const { std::free(p); }
     };
-    using Bytes = std::unique_ptr<const unsigned char[], Release>;
-    Bytes bytes_{nullptr, Release{0}};
+    // Large files go into huge pages where the system has them: reading them
+    // then costs far fewer page faults.
+    static unsigned char* allocate(std::size_t size);
+    std::unique_ptr<unsigned char[], Free> bytes_;
     std::size_t size_ = 0;
     int64_t position_ = 0;
 };
