@@ -80,8 +80,15 @@ void remove_root() {
 }
 
 void set_up() {
+    // Memory rather than disk where there is a choice: every run writes the
+    // drawing, and some write images of tens of megabytes.
     const char* tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kestrode-fuzz-XXXXXX";
+    std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    struct stat st {};
+    if ((tmp == nullptr || *tmp == '\0') && ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) &&
+        ::access("/dev/shm", W_OK) == 0)
+        base = "/dev/shm";
+    std::string tmpl = base + "/kestrode-fuzz-XXXXXX";
     if (::mkdtemp(tmpl.data()) == nullptr) finding("cannot make the scratch directory");
     g_root = tmpl;
     g_scratch = g_root + "/run";
