@@ -13,11 +13,7 @@ using namespace kestrode::testing;
 
 namespace {
 
-struct Loaded {
-    std::string out, err;
-    Writer out_w{&out}, err_w{&err};
-    Context ctx{out_w, err_w};
-};
+using Loaded = LoneContext;
 
 void load(Loaded& l, const Bytes& bytes) {
     l.ctx.input = DrawingReader(std::vector<unsigned char>(bytes.begin(), bytes.end()));

@@ -25,9 +25,8 @@ TEST(Mapping, MapPoint) {
         {-2, 1000, 0, 0, {5, 5}, {-5000, -5000}},
     };
     for (const Case& c : cases) {
-        std::string out, err;
-        Writer ow(&out), ew(&err);
-        Context ctx(ow, ew);
+        LoneContext lone;
+        Context& ctx = lone.ctx;
         ctx.header.unit = c.unit;
         ctx.options.scale = c.scale;
         ctx.options.shift_x = c.shift_x;

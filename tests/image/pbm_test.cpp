@@ -13,11 +13,7 @@ using namespace kestrode::testing;
 
 namespace {
 
-struct Naming {
-    std::string out_text, err_text;
-    Writer out{&out_text}, err{&err_text};
-    Context ctx{out, err};
-
+struct Naming : LoneContext {
     explicit Naming(const std::string& base) { ctx.image_file_name = base; }
     // Names of the next `n` images; "-" where there is none.
     std::vector<std::string> names(int n) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/context.h"
 #include "drawing_builder.h"
 
 namespace kestrode::testing {
@@ -13,6 +14,14 @@ struct RunResult {
     std::string out;
     std::string err;
     int status = -1;
+};
+
+// A run context of its own, writing into strings, for tests of one reader
+// or converter step.
+struct LoneContext {
+    std::string out_text, err_text;
+    Writer out{&out_text}, err{&err_text};
+    Context ctx{out, err};
 };
 
 // A fresh directory that is removed with everything in it.
