@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <cstring>
+#include <new>
 
 #include "convert/dispatch.h"
 #include "driver/context.h"
@@ -53,16 +54,20 @@ int run(const std::vector<std::string>& args, RunIo& io) {
     std::string program_name = program_name_of(args.empty() ? std::string() : args[0]);
     int status = 0;
     try {
-        CommandLine cl = parse_command_line(args);
-        if (cl.help) {
-            print_usage(io.err, program_name);
-        } else {
-            Context ctx(io.out, io.err);
-            ctx.options = cl.options;
-            ctx.image_directory = io.image_directory;
-            convert(ctx, cl);
+        try {
+            CommandLine cl = parse_command_line(args);
+            if (cl.help) {
+                print_usage(io.err, program_name);
+            } else {
+                Context ctx(io.out, io.err);
+                ctx.options = cl.options;
+                ctx.image_directory = io.image_directory;
+                convert(ctx, cl);
+            }
+            io.out.flush();
+        } catch (const std::bad_alloc&) {
+            fail_out_of_memory();  // any allocation of the run, not only the bitmaps
         }
-        io.out.flush();
     } catch (const FatalError& e) {
         status = 1;
         try {
