@@ -38,13 +38,6 @@ std::string cut_title(std::string title) {
     return title;
 }
 
-void remember_input(Context& ctx, const struct stat& st) {
-    ctx.input_device = static_cast<uint64_t>(st.st_dev);
-    ctx.input_inode = static_cast<uint64_t>(st.st_ino);
-    ctx.input_identity_known = true;
-    ctx.base_name = base_name_of(ctx.input_path);
-}
-
 }  // namespace
 
 std::string base_name_of(const std::string& path) {
@@ -86,7 +79,10 @@ void open_drawing(Context& ctx, const std::string& drawing_name) {
     ::close(fd);
     input.truncate(got);
     ctx.input = std::move(input);
-    remember_input(ctx, st);
+    ctx.input_device = static_cast<uint64_t>(st.st_dev);
+    ctx.input_inode = static_cast<uint64_t>(st.st_ino);
+    ctx.input_identity_known = true;
+    ctx.base_name = base_name_of(ctx.input_path);
 }
 
 unsigned char* DrawingReader::allocate(std::size_t size) {

@@ -1,5 +1,5 @@
-// The drawing file, read whole into memory, and
-// read like a stream with absolute seeks.
+// The drawing file, read whole into memory and read like a stream with
+// absolute seeks.
 //
 // Every number of the format is little-endian. The end-of-file rule lives in
 // one place: a byte outside the file reads as -1, and so does a 16-bit word
