@@ -1,0 +1,29 @@
+// Shift-JIS (code page 932, with the NEC and IBM extensions) to UTF-8,
+// through glibc's iconv, for the outputs and messages that are UTF-8.
+#pragma once
+
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+namespace kestrode {
+
+class Cp932ToUtf8 {
+public:
+    // Throws FatalError when the C library has no CP932 converter.
+    Cp932ToUtf8();
+    ~Cp932ToUtf8();
+    Cp932ToUtf8(const Cp932ToUtf8&) = delete;
+    Cp932ToUtf8& operator=(const Cp932ToUtf8&) = delete;
+
+    // Appends the UTF-8 form of Shift-JIS `sjis`; a sequence that is not valid
+    // code page 932 becomes U+FFFD. '\n' passes as '\n'; every other control
+    // character (C0 and DEL) is left out.
+    void append(std::string& out, std::string_view sjis);
+
+private:
+    iconv_t cd_;
+};
+
+}  // namespace kestrode

@@ -1,0 +1,82 @@
+#include "text/text_units.h"
+
+#include <array>
+#include <cstdint>
+
+#include "text/sjis.h"
+
+namespace kestrode {
+
+namespace {
+
+constexpr std::string_view kWideKana = sj<
+    "　。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソ"
+    "タチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜">();
+static_assert(kWideKana.size() == 128);
+
+enum ByteClass : uint8_t { kPlain, kControl, kKana, kLead };
+
+constexpr auto kClasses = [] {
+    std::array<ByteClass, 256> classes{};
+    for (unsigned b = 0; b < 256; ++b) {
+        if (b < 0x20)
+            classes[b] = kControl;
+        else if (b >= 0xA0 && b <= 0xDF)
+            classes[b] = kKana;
+        else if (is_sjis_lead(static_cast<unsigned char>(b)))
+            classes[b] = kLead;
+    }
+    return classes;
+}();
+
+}  // namespace
+
+std::string_view widened_kana(unsigned char b) { return kWideKana.substr(std::size_t(b - 0xA0) * 2, 2); }
+
+void decode_text(const TextBytes& t, std::string& out) {
+    // Byte i of the window, or -1 outside the file; i may reach `length`,
+    // where a lead byte counted last finds its trail.
+    const uint64_t size = static_cast<uint64_t>(t.file_size);
+    auto byte = [&](int64_t i) -> int {
+        uint64_t o = static_cast<uint64_t>(t.start + i);  // before the file wraps to a huge value
+        return o < size ? t.file[o] : -1;
+    };
+    // No byte gives more than two, so the room is made once.
+    const std::size_t base = out.size();
+    out.resize(base + 2 * std::size_t{t.length});
+    char* o = out.data() + base;
+    const int64_t n = t.length;
+    int64_t i = 0;
+    while (i < n) {
+        int c = byte(i);
+        ByteClass k = c < 0 ? kControl : kClasses[static_cast<unsigned>(c)];
+        if (k == kPlain) {
+            *o++ = static_cast<char>(c);
+            ++i;
+        } else if (k == kControl) {
+            *o++ = '\n';
+            ++i;
+            while (i < n) {
+                int next = byte(i);
+                if (next >= 0x20) break;
+                ++i;
+            }
+        } else if (k == kKana) {
+            o[0] = kWideKana[std::size_t(c - 0xA0) * 2];
+            o[1] = kWideKana[std::size_t(c - 0xA0) * 2 + 1];
+            o += 2;
+            ++i;
+        } else {
+            int trail = byte(i + 1);
+            if (trail >= 0) {
+                o[0] = static_cast<char>(c);
+                o[1] = static_cast<char>(trail);
+                o += 2;
+            }
+            i += 2;
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
+}  // namespace kestrode
