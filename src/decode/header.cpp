@@ -1,4 +1,4 @@
-#include "drawing/header.h"
+#include "decode/header.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -7,9 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "decode/decoder.h"
+#include "elements/wrap.h"
 #include "driver/context.h"
 #include "driver/fatal.h"
-#include "drawing/wrap.h"
 #include "text/sjis.h"
 
 namespace kestrode {
@@ -45,9 +46,21 @@ std::string base_name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void open_drawing(Context& ctx, const std::string& drawing_name) {
-    ctx.input_path = drawing_name;
-    if (drawing_name.find('.') == std::string::npos) ctx.input_path += ".DRH";
+// A name without any "." gets ".DRH"; drawings copied off old media often
+// have lower-case names, so ".drh" is taken when only that file exists.
+static std::string input_path_of(const std::string& drawing_name) {
+    if (drawing_name.find('.') != std::string::npos) return drawing_name;
+    std::string upper = drawing_name + ".DRH";
+    std::string lower = drawing_name + ".drh";
+    struct stat st {};
+    if (::stat(upper.c_str(), &st) != 0 && errno == ENOENT && ::stat(lower.c_str(), &st) == 0)
+        return lower;
+    return upper;
+}
+
+void open_drawing(Decoder& dec, const std::string& drawing_name) {
+    Context& ctx = dec.ctx;
+    ctx.input_path = input_path_of(drawing_name);
 
     int fd = ::open(ctx.input_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) fail_open(ctx.input_path);
@@ -78,7 +91,7 @@ void open_drawing(Context& ctx, const std::string& drawing_name) {
     }
     ::close(fd);
     input.truncate(got);
-    ctx.input = std::move(input);
+    dec.input = std::move(input);
     ctx.input_device = static_cast<uint64_t>(st.st_dev);
     ctx.input_inode = static_cast<uint64_t>(st.st_ino);
     ctx.input_identity_known = true;
@@ -99,14 +112,14 @@ unsigned char* DrawingReader::allocate(std::size_t size) {
     return static_cast<unsigned char*>(p);
 }
 
-void read_header(Context& ctx) {
-    DrawingReader& in = ctx.input;
+void read_header(Decoder& dec) {
+    DrawingReader& in = dec.input;
     in.seek(14);
     for (char expected : std::string_view("V01.00")) {
         if (in.byte() != static_cast<unsigned char>(expected))
             throw FatalError(std::string(sj<"! 花子 Ver1 以外は処理できません\n">()), true);
     }
-    DrawingHeader& h = ctx.header;
+    DrawingHeader& h = dec.header;
     in.seek(32);
     h.element_count = in.word();
     in.seek(34);
@@ -129,14 +142,14 @@ void read_header(Context& ctx) {
         throw FatalError(std::string(sj<"! 図形の単位(unit)が 0 です\n">()), true);
 }
 
-void read_directory(Context& ctx) {
-    DrawingReader& in = ctx.input;
-    const DrawingHeader& h = ctx.header;
-    ctx.top_level.clear();
+void read_directory(Decoder& dec) {
+    DrawingReader& in = dec.input;
+    const DrawingHeader& h = dec.header;
+    dec.top_level.clear();
     if (h.element_count <= 0) return;
-    ctx.top_level.resize(static_cast<std::size_t>(h.element_count));
+    dec.top_level.resize(static_cast<std::size_t>(h.element_count));
     in.seek(static_cast<uint16_t>(h.directory_offset));
-    for (ElementEntry& e : ctx.top_level) {
+    for (ElementEntry& e : dec.top_level) {
         uint32_t low = in.uword();
         uint32_t high = in.uword();
         e.record_offset = wrap32(int64_t{h.data_base} + low + 65536 * int64_t{high});

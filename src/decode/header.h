@@ -18,7 +18,7 @@
 
 namespace kestrode {
 
-class Context;
+class Decoder;
 
 struct DrawingHeader {
     int16_t element_count = 0;
@@ -38,13 +38,15 @@ struct ElementEntry {
 
 using ElementList = std::vector<ElementEntry>;
 
-// Composes input_path, reads the file, sets base_name. Fatal when it cannot.
-void open_drawing(Context& ctx, const std::string& drawing_name);
+// Composes the input path (a name without "." gets ".DRH", or ".drh" when
+// only that exists), reads the file, sets the run's input_path and
+// base_name. Fatal when it cannot.
+void open_drawing(Decoder& dec, const std::string& drawing_name);
 // The part of a path behind its last "\" or "/".
 std::string base_name_of(const std::string& path);
-// Checks the version mark and fills ctx.header.
-void read_header(Context& ctx);
-// Fills ctx.top_level from the directory.
-void read_directory(Context& ctx);
+// Checks the version mark and fills dec.header.
+void read_header(Decoder& dec);
+// Fills dec.top_level from the directory.
+void read_directory(Decoder& dec);
 
 }  // namespace kestrode

@@ -5,18 +5,17 @@
 // reads its next child offset when it needs it, so deep nesting costs no
 // call stack. A group that is already open on the current path contains
 // itself; it is reported and skipped, which keeps the walk finite.
-#include "convert/dispatch.h"
+#include "decode/walk.h"
 
 #include <string>
 #include <vector>
 
-#include "convert/converters.h"
+#include "decode/decoder.h"
+#include "decode/records.h"
+#include "elements/wrap.h"
 #include "driver/context.h"
 #include "driver/fatal.h"
-#include "drawing/wrap.h"
-#include "image/image_element.h"
 #include "text/sjis.h"
-#include "text/text_element.h"
 
 namespace kestrode {
 
@@ -30,87 +29,73 @@ struct Frame {
 };
 
 // Reads a group's header and opens a frame for its children.
-bool open_group(Context& ctx, std::vector<Frame>& stack) {
-    int64_t start = ctx.input.tell() - 4;
-    ctx.input.seek(start + 6);
-    int16_t children = ctx.input.word();
-    if (ctx.open_groups.count(start) != 0) {
+void open_group(Decoder& dec, std::vector<Frame>& stack, DrawingWriter& writer) {
+    int64_t start = dec.input.tell() - 4;
+    dec.input.seek(start + 6);
+    int16_t children = dec.input.word();
+    if (dec.open_groups.count(start) != 0) {
         std::string message(sj<"! 部品が自分自身を含んでいます(ファイル位置 ">());
         message += std::to_string(start);
         message += sj<" の部品を省略します)\n">();
-        ctx.err.put(message);
-        return false;
+        dec.ctx.err.put(message);
+        return;
     }
-    if (ctx.options.comments) {
-        ctx.comment_start();
-        ctx.out.line(sj<"(11)部品(図形数">(), children, "):\n");
-    }
-    ctx.open_groups.insert(start);
+    writer.begin_group(GroupElement{start, children});
+    dec.open_groups.insert(start);
     Frame f;
     f.group_start = start;
     f.count = children > 0 ? static_cast<uint32_t>(children) : 0;
     stack.push_back(f);
-    ++ctx.depth;
-    return true;
 }
 
-void close_frame(Context& ctx, std::vector<Frame>& stack) {
-    if (stack.back().list == nullptr) ctx.open_groups.erase(stack.back().group_start);
-    stack.pop_back();
-    --ctx.depth;
-}
-
-int64_t next_record(Context& ctx, Frame& f) {
+int64_t next_record(Decoder& dec, Frame& f) {
     uint32_t i = f.next++;
     if (f.list != nullptr) return (*f.list)[i].record_offset;
-    ctx.input.seek(f.group_start + 28 + 2 * int64_t{i});
-    int16_t word = ctx.input.word();
+    dec.input.seek(f.group_start + 28 + 2 * int64_t{i});
+    int16_t word = dec.input.word();
     return wrap32(f.group_start + 2 * int64_t{word});
 }
 
 }  // namespace
 
-void report_unsupported(Context& ctx, int16_t kind) {
-    if (!ctx.options.comments) return;
-    ctx.comment_start();
-    ctx.out.line(sj<"図形番号(">(), Padded{kind, 2}, sj<") => 未対応\n">());
-}
-
-void convert_elements(Context& ctx, const ElementList& list, int16_t count) {
+void walk_elements(Decoder& dec, const ElementList& list, int16_t count, DrawingWriter& writer) {
     std::vector<Frame> stack;
     Frame top;
     top.list = &list;
     top.count = count > 0 ? static_cast<uint32_t>(count) : 0;
     if (top.count > list.size()) top.count = static_cast<uint32_t>(list.size());
     stack.push_back(top);
-    ++ctx.depth;
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.next >= f.count) {
-            close_frame(ctx, stack);
+            if (f.list == nullptr) {
+                dec.open_groups.erase(f.group_start);
+                writer.end_group();
+            }
+            stack.pop_back();
             continue;
         }
-        int64_t record = next_record(ctx, f);
+        int64_t record = next_record(dec, f);
         // An element writes up to some 400 bytes; weighing its visit keeps
         // the output of a broken file under about 8 bytes a unit of work.
-        ctx.spend(64);
-        ctx.input.seek(record + 2);
-        int16_t kind = ctx.input.word();
+        dec.spend(64);
+        dec.input.seek(record + 2);
+        int16_t kind = dec.input.word();
         switch (static_cast<uint16_t>(kind)) {
-            case 0: convert_point(ctx); break;
-            case 1: convert_line(ctx); break;
-            case 4: convert_arc(ctx); break;
-            case 6: convert_polyline(ctx); break;
-            case 10: convert_fill(ctx); break;
-            case 11: open_group(ctx, stack); break;  // may move `f`
-            case 20: convert_text(ctx); break;
-            case 21: convert_image(ctx); break;
-            default: report_unsupported(ctx, kind); break;
+            case 0: read_point(dec, writer); break;
+            case 1: read_line(dec, writer); break;
+            case 4: read_arc(dec, writer); break;
+            case 6: read_polyline(dec, writer); break;
+            case 10: read_fill(dec, writer); break;
+            case 11: open_group(dec, stack, writer); break;  // may move `f`
+            case 20: read_text(dec, writer); break;
+            case 21: read_image(dec, writer); break;
+            default: writer.unsupported(kind); break;
         }
     }
 }
 
-void Context::fail_work_limit() {
+void Decoder::fail_work_limit() {
     throw FatalError(std::string(sj<"! 図形の参照が多すぎます(壊れたファイルです)\n">()), false);
 }
 

@@ -3,15 +3,15 @@
 
 #include <cstdint>
 
-#include "drawing/header.h"
+#include "decode/header.h"
 
 namespace kestrode {
 
-class Context;
+class Decoder;
+class DrawingWriter;
 
-// Converts the elements of `list` in order, one nesting level deeper.
-void convert_elements(Context& ctx, const ElementList& list, int16_t count);
-// With -c, the comment line for a kind without converter.
-void report_unsupported(Context& ctx, int16_t kind);
+// Hands the elements of `list` to `writer` in order, groups opened and
+// closed around their children.
+void walk_elements(Decoder& dec, const ElementList& list, int16_t count, DrawingWriter& writer);
 
 }  // namespace kestrode

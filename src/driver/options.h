@@ -7,6 +7,9 @@
 
 namespace kestrode {
 
+enum class OutputFormat { tpic, tikz, svg };
+enum class TextEncoding { utf8, sjis };
+
 struct ConverterOptions {
     int16_t shift_x = 0;   // -x, milli-inches added to mapped x
     int16_t shift_y = 0;   // -y, milli-inches added to mapped y
@@ -17,13 +20,23 @@ struct ConverterOptions {
     bool info_only = false;       // -i
     bool latex_scalable = false;  // -m
     bool plain_tpic = false;      // -t
+    OutputFormat format = OutputFormat::tpic;  // --format
+    TextEncoding encoding = TextEncoding::utf8;  // --encoding (TikZ)
+    bool plain_text = false;  // --plain-text: TeX's special characters escaped
+    bool colour = false;      // --color: elements in their colours (TikZ, SVG)
+    bool standalone = false;  // --standalone: a whole document (TikZ)
 };
 
 struct CommandLine {
     ConverterOptions options;
-    std::string drawing_name;
+    std::string drawing_name;                // the last name given
+    std::vector<std::string> drawing_names;  // every name given, in order
     std::string program_name;
-    bool help = false;  // -h or -? was met: banner, status 0
+    std::string output_dir;  // --output-dir: convert every name into it
+    int jobs = 0;            // --jobs; 0: one per core
+    bool help = false;     // -h, -? or --help: banner, status 0
+    bool help_on_stdout = false;  // --help: the banner goes to standard output
+    bool version = false;  // --version
 };
 
 // The bare program name: behind the last "\" or "/", up to the first ".".

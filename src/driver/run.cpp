@@ -3,11 +3,16 @@
 #include <cstring>
 #include <new>
 
-#include "convert/dispatch.h"
+#include "batch/batch.h"
+#include "decode/decoder.h"
 #include "driver/context.h"
 #include "driver/fatal.h"
-#include "drawing/mapping.h"
 #include "text/sjis.h"
+#include "writers/writers.h"
+
+#ifndef KESTRODE_VERSION
+#define KESTRODE_VERSION "0"
+#endif
 
 namespace kestrode {
 
@@ -27,28 +32,22 @@ void print_usage(Writer& err, const std::string& program_name) {
                "      -i    : 図形情報の表示のみ\n"
                "      -t    : dviout/dviprt 独自の機能を使わない\n"
                "      -h -? : ヘルプ\n">());
+    err.put(sj<"      --format=tpic|tikz|svg : 出力の形式 (tpic が既定)\n"
+               "      --encoding=utf8|sjis   : TikZ 出力の文字コード (utf8 が既定)\n"
+               "      --plain-text           : 文字列の TeX 特殊文字をそのまま印字する\n"
+               "      --color                : 図形をその色で描く (TikZ, SVG)\n"
+               "      --standalone           : 単独で組版できる文書にする (TikZ)\n"
+               "      --output-dir=DIR       : 全ての DRHfile を DIR に変換する\n"
+               "      --jobs=N               : --output-dir で同時に変換する数\n"
+               "      --help                 : ヘルプ (標準出力へ)\n"
+               "      --version              : 版の表示\n">());
 }
 
-namespace {
-
-// Work allowed for one run: generous for any well-formed drawing (each
-// record visited once), bounded for a broken one whose groups share children.
-uint64_t work_allowance(int64_t file_size) { return (uint64_t{1} << 24) + 16 * uint64_t(file_size); }
-
-void convert(Context& ctx, const CommandLine& cl) {
-    open_drawing(ctx, cl.drawing_name);
-    read_header(ctx);
-    read_directory(ctx);
-    write_prologue(ctx);
-    if (ctx.options.info_only) return;
-    ctx.depth = 0;
-    ctx.image_file_name = ctx.base_name;
-    ctx.work_left = work_allowance(ctx.input.size());
-    convert_elements(ctx, ctx.top_level, ctx.header.element_count);
-    write_epilogue(ctx);
+void convert_drawing(Context& ctx, const std::string& drawing_name) {
+    Decoder dec(ctx);
+    std::unique_ptr<DrawingWriter> writer = make_writer(ctx);
+    decode_drawing(dec, drawing_name, *writer);
 }
-
-}  // namespace
 
 int run(const std::vector<std::string>& args, RunIo& io) {
     std::string program_name = program_name_of(args.empty() ? std::string() : args[0]);
@@ -56,13 +55,19 @@ int run(const std::vector<std::string>& args, RunIo& io) {
     try {
         try {
             CommandLine cl = parse_command_line(args);
-            if (cl.help) {
+            if (cl.help && cl.help_on_stdout) {
+                print_usage(io.out, program_name);
+            } else if (cl.help) {
                 print_usage(io.err, program_name);
+            } else if (cl.version) {
+                io.out.put("kestrode " KESTRODE_VERSION "\n");
+            } else if (!cl.output_dir.empty()) {
+                status = run_batch(cl, io);
             } else {
                 Context ctx(io.out, io.err);
                 ctx.options = cl.options;
                 ctx.image_directory = io.image_directory;
-                convert(ctx, cl);
+                convert_drawing(ctx, cl.drawing_name);
             }
             io.out.flush();
         } catch (const std::bad_alloc&) {

@@ -13,6 +13,9 @@ struct RunIo {
     Writer& out;
     Writer& err;
     std::string image_directory;  // prefix for image files; empty: current directory
+    // The locale is UTF-8: text meant for the user on standard output (the
+    // usage banner) is converted there too. err converts already.
+    bool utf8_messages = false;
 };
 
 // Returns the exit status: 0 after a complete conversion, -i or -h; 1 after
@@ -20,5 +23,10 @@ struct RunIo {
 int run(const std::vector<std::string>& args, RunIo& io);
 
 void print_usage(Writer& err, const std::string& program_name);
+
+class Context;
+// One drawing through the decoder and the writer of ctx.options.format.
+// Throws FatalError; what was written stays written.
+void convert_drawing(Context& ctx, const std::string& drawing_name);
 
 }  // namespace kestrode

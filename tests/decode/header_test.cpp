@@ -3,7 +3,7 @@
 
 #include "driver/context.h"
 #include "driver/fatal.h"
-#include "drawing/header.h"
+#include "decode/header.h"
 #include "harness.h"
 #include "text/sjis.h"
 
@@ -16,9 +16,9 @@ namespace {
 using Loaded = LoneContext;
 
 void load(Loaded& l, const Bytes& bytes) {
-    l.ctx.input = DrawingReader(std::vector<unsigned char>(bytes.begin(), bytes.end()));
-    read_header(l.ctx);
-    read_directory(l.ctx);
+    l.dec.input = DrawingReader(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    read_header(l.dec);
+    read_directory(l.dec);
 }
 
 const std::string kVersionError(sj<"! 花子 Ver1 以外は処理できません\n">());
@@ -63,21 +63,21 @@ TEST(Header, DirectoryEntries) {
     d.list_raw(0x00030002, {-5, -6, -7, -8});  // high word
     Loaded l;
     load(l, d.bytes());
-    const DrawingHeader& h = l.ctx.header;
+    const DrawingHeader& h = l.dec.header;
     ASSERT_EQ(h.element_count, 3);
     EXPECT_EQ(h.directory_offset, 512);
     EXPECT_EQ(h.unit, 1000);
     EXPECT_EQ(h.data_base, 512 + 36);
-    ASSERT_EQ(l.ctx.top_level.size(), 3u);
-    const ElementEntry& e = l.ctx.top_level[0];
+    ASSERT_EQ(l.dec.top_level.size(), 3u);
+    const ElementEntry& e = l.dec.top_level[0];
     EXPECT_EQ(e.record_offset, 548);
     // Stored as x min, x max, y min, y max; held as x min, y min, x max, y max.
     EXPECT_EQ(e.xmin, 10);
     EXPECT_EQ(e.ymin, 20);
     EXPECT_EQ(e.xmax, 90);
     EXPECT_EQ(e.ymax, 60);
-    EXPECT_EQ(l.ctx.top_level[1].record_offset, 548 + 0x8000);
-    EXPECT_EQ(l.ctx.top_level[2].record_offset, 548 + 0x30002);
+    EXPECT_EQ(l.dec.top_level[1].record_offset, 548 + 0x8000);
+    EXPECT_EQ(l.dec.top_level[2].record_offset, 548 + 0x30002);
 }
 
 TEST(Header, CountsAndOffsets) {
@@ -87,8 +87,8 @@ TEST(Header, CountsAndOffsets) {
         d.element_count = count;
         Loaded l;
         load(l, d.bytes());
-        EXPECT_TRUE(l.ctx.top_level.empty()) << count;
-        EXPECT_EQ(l.ctx.header.data_base, 512 + 12 * count);
+        EXPECT_TRUE(l.dec.top_level.empty()) << count;
+        EXPECT_EQ(l.dec.header.data_base, 512 + 12 * count);
     }
     // A directory past 32 KB (bit 15 of its offset set) is read where it lies.
     DrawingBuilder far;
@@ -118,7 +118,7 @@ TEST(Header, Title) {
         d.title = c.stored;
         Loaded l;
         load(l, d.bytes());
-        EXPECT_EQ(l.ctx.header.title, c.shown) << c.stored.size();
+        EXPECT_EQ(l.dec.header.title, c.shown) << c.stored.size();
     }
     // The end of the file ends a title too.
     Bytes cut = DrawingBuilder{}.bytes();
@@ -126,7 +126,7 @@ TEST(Header, Title) {
     cut.insert(cut.end(), {'E', 'n', 'd'});
     Loaded l;
     load(l, cut);
-    EXPECT_EQ(l.ctx.header.title, "End");
+    EXPECT_EQ(l.dec.header.title, "End");
 }
 
 TEST(Header, EveryTruncationEndsCleanly) {

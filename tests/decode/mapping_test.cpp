@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/context.h"
-#include "drawing/mapping.h"
+#include "decode/mapping.h"
 #include "harness.h"
 
 using namespace kestrode;
@@ -27,12 +27,12 @@ TEST(Mapping, MapPoint) {
     for (const Case& c : cases) {
         LoneContext lone;
         Context& ctx = lone.ctx;
-        ctx.header.unit = c.unit;
+        lone.dec.header.unit = c.unit;
         ctx.options.scale = c.scale;
         ctx.options.shift_x = c.shift_x;
         ctx.options.shift_y = c.shift_y;
         Point p = c.in;
-        map_point(ctx, p);
+        map_point(lone.dec, p);
         EXPECT_EQ(p.x, c.out.x) << c.unit << " " << c.scale << " " << c.in.x;
         EXPECT_EQ(p.y, c.out.y) << c.unit << " " << c.scale << " " << c.in.y;
     }

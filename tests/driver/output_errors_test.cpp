@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../convert/element_output.h"
+#include "../writers/tpic/element_output.h"
 #include "harness.h"
 
 namespace kestrode::testing {
@@ -52,6 +52,7 @@ RunResult run_into_closed_pipe(const std::vector<std::string>& args, const Scrat
         std::vector<char*> argv{binary.data()};
         for (auto& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);
+        ::setenv("LC_ALL", "C", 1);  // messages in Shift-JIS
         ::execv(binary.c_str(), argv.data());
         _exit(127);
     }

@@ -28,7 +28,16 @@ std::string expected_banner() {
                           "      -f    : 塗りつぶしを行わない\n"
                           "      -i    : 図形情報の表示のみ\n"
                           "      -t    : dviout/dviprt 独自の機能を使わない\n"
-                          "      -h -? : ヘルプ\n">());
+                          "      -h -? : ヘルプ\n"
+                          "      --format=tpic|tikz|svg : 出力の形式 (tpic が既定)\n"
+                          "      --encoding=utf8|sjis   : TikZ 出力の文字コード (utf8 が既定)\n"
+                          "      --plain-text           : 文字列の TeX 特殊文字をそのまま印字する\n"
+                          "      --color                : 図形をその色で描く (TikZ, SVG)\n"
+                          "      --standalone           : 単独で組版できる文書にする (TikZ)\n"
+                          "      --output-dir=DIR       : 全ての DRHfile を DIR に変換する\n"
+                          "      --jobs=N               : --output-dir で同時に変換する数\n"
+                          "      --help                 : ヘルプ (標準出力へ)\n"
+                          "      --version              : 版の表示\n">());
 }
 
 Bytes one_line_drawing() {

@@ -4,8 +4,9 @@
 
 #include <random>
 
-#include "drawing/reader.h"
+#include "decode/reader.h"
 #include "drawing_builder.h"
+#include "decode/bitmap_decode.h"
 #include "image/bitmap.h"
 
 using namespace kestrode;

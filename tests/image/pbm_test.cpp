@@ -6,6 +6,7 @@
 #include "driver/context.h"
 #include "harness.h"
 #include "image/bitmap.h"
+#include "writers/tpic/pbm.h"
 #include "text/sjis.h"
 
 using namespace kestrode;
@@ -14,11 +15,12 @@ using namespace kestrode::testing;
 namespace {
 
 struct Naming : LoneContext {
-    explicit Naming(const std::string& base) { ctx.image_file_name = base; }
+    PbmNaming naming;
+    explicit Naming(const std::string& base) { naming.name = base; }
     // Names of the next `n` images; "-" where there is none.
     std::vector<std::string> names(int n) {
         std::vector<std::string> got;
-        for (int i = 0; i < n; ++i) got.push_back(next_image_file_name(ctx) ? ctx.image_file_name : "-");
+        for (int i = 0; i < n; ++i) got.push_back(next_image_file_name(naming) ? naming.name : "-");
         return got;
     }
     std::string errors() {
@@ -62,15 +64,15 @@ TEST(ImageFileName, NoNameLeavesTheNameAlone) {
     Naming run("FIG.DRH");
     run.names(9);
     EXPECT_EQ(run.names(1), std::vector<std::string>{"-"});
-    EXPECT_EQ(run.ctx.image_file_name, "FIG23459.pbm");
+    EXPECT_EQ(run.naming.name, "FIG23459.pbm");
 }
 
 // A counter that wrapped after 32768 images would start naming files again.
 TEST(ImageFileName, StaysOverAfterTheNinthHoweverManyFollow) {
     Naming run("FIG.DRH");
     run.names(9);
-    for (int i = 0; i < 70000; ++i) ASSERT_FALSE(next_image_file_name(run.ctx)) << i;
-    EXPECT_EQ(run.ctx.image_file_name, "FIG23459.pbm");
+    for (int i = 0; i < 70000; ++i) ASSERT_FALSE(next_image_file_name(run.naming)) << i;
+    EXPECT_EQ(run.naming.name, "FIG23459.pbm");
 }
 
 TEST(PbmFile, HeaderThenComplementedRowsTopToBottom) {

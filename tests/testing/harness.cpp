@@ -100,6 +100,8 @@ RunResult run_binary(const std::vector<std::string>& args, const std::string& cw
         if (!stdout_path.empty()) target = ::open(stdout_path.c_str(), O_WRONLY);
         ::dup2(target, 1);
         ::dup2(err_fd, 2);
+        // Messages follow the locale; the exact-byte tests expect Shift-JIS.
+        ::setenv("LC_ALL", "C", 1);
         std::vector<char*> argv;
         std::string binary = KESTRODE_BINARY;
         argv.push_back(binary.data());

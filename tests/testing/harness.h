@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/decoder.h"
 #include "driver/context.h"
 #include "drawing_builder.h"
 
@@ -22,6 +23,7 @@ struct LoneContext {
     std::string out_text, err_text;
     Writer out{&out_text}, err{&err_text};
     Context ctx{out, err};
+    Decoder dec{ctx};
 };
 
 // A fresh directory that is removed with everything in it.

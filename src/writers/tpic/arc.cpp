@@ -1,13 +1,8 @@
-// Arcs (kind 4): +4 line kind (validated only), +5 packed colour/width,
-// +6 centre x, +8 centre y, +10 radius x, +12 radius y, +14 start, +16 end,
-// +18 rotation, angles in whole degrees. Read in order without a seek.
+// Arcs, circles and ellipses: the ar special, turned with rt.
 #include <cmath>
 
-#include "convert/attributes.h"
-#include "convert/converters.h"
-#include "driver/context.h"
-#include "drawing/mapping.h"
 #include "text/sjis.h"
+#include "writers/tpic/tpic_writer.h"
 
 namespace kestrode {
 
@@ -23,43 +18,31 @@ double angle_of(double y, double x) {
     return std::atan2(y, x);
 }
 
-void write_centre(Context& ctx, int16_t cx, int16_t cy) {
-    ctx.out.line(ctx.indent(), "\\DRHcomp{\\DRHi}{", cx, "}%\n");
-    ctx.out.line(ctx.indent(), "\\DRHcomp{\\DRHii}{", cy, "}%\n");
-}
-
 }  // namespace
 
-void convert_arc(Context& ctx) {
-    ElementAttributes a = read_attributes(ctx, sj<"線種">(), sj<"線幅">());
-    Writer& out = ctx.out;
-    if (ctx.options.comments) {
-        ctx.comment_start();
-        out.line(sj<"( 4)円弧:">(), colour_names[a.colour], "\n");
+void TpicWriter::draw_arc(const ArcElement& arc) {
+    const ElementAttributes& a = arc.attributes;
+    if (ctx_.options.comments) {
+        comment_start();
+        out_.line(sj<"( 4)円弧:">(), colour_names[a.colour], "\n");
     }
-    set_pen(ctx, a.width);
+    set_pen(a.width);
 
-    DrawingReader& in = ctx.input;
-    Point c;
-    c.x = in.word();
-    c.y = in.word();
-    map_point(ctx, c);
-    int16_t rx = scale_length(ctx, in.word());
-    int16_t ry = scale_length(ctx, in.word());
-    double start = radians(in.word());
-    double end = radians(in.word());
-    int16_t rotation = in.word();
-    double turn = radians(rotation);
-    bool turned = rotation != 0 && !ctx.options.plain_tpic;
-    bool m = ctx.options.latex_scalable;
+    Point c = arc.centre;
+    int16_t rx = arc.rx, ry = arc.ry;
+    double start = radians(arc.start);
+    double end = radians(arc.end);
+    double turn = radians(arc.turn);
+    bool turned = arc.turn != 0 && !ctx_.options.plain_tpic;
+    bool m = ctx_.options.latex_scalable;
 
     if (turned) {
         if (m) {
-            write_centre(ctx, c.x, c.y);
-            out.line(ctx.indent(), "\\special{rt \\the\\DRHi\\space\\the\\DRHii\\space",
-                     Fixed{turn, 4}, "}%\n");
+            write_centre(c);
+            out_.line(indent(), "\\special{rt \\the\\DRHi\\space\\the\\DRHii\\space", Fixed{turn, 4},
+                      "}%\n");
         } else {
-            out.line(ctx.indent(), "\\special{rt ", c.x, " ", c.y, " ", Fixed{turn, 4}, "}%\n");
+            out_.line(indent(), "\\special{rt ", c.x, " ", c.y, " ", Fixed{turn, 4}, "}%\n");
         }
     }
     if (rx != ry) {
@@ -68,23 +51,23 @@ void convert_arc(Context& ctx) {
         end = angle_of(rx * std::sin(end), ry * std::cos(end));
     }
     if (m) {
-        write_centre(ctx, c.x, c.y);
-        out.line(ctx.indent(), "\\DRHcomp{\\DRHiii}{", rx, "}%\n");
-        out.line(ctx.indent(), "\\DRHcomp{\\DRHiv}{", ry, "}%\n");
-        out.line(ctx.indent(),
-                 "\\special{ar \\the\\DRHi\\space\\the\\DRHii\\space\\the\\DRHiii\\space"
-                 "\\the\\DRHiv\\space",
-                 Fixed{start, 4}, " ", Fixed{end, 4}, "}%\n");
+        write_centre(c);
+        out_.line(indent(), "\\DRHcomp{\\DRHiii}{", rx, "}%\n");
+        out_.line(indent(), "\\DRHcomp{\\DRHiv}{", ry, "}%\n");
+        out_.line(indent(),
+                  "\\special{ar \\the\\DRHi\\space\\the\\DRHii\\space\\the\\DRHiii\\space"
+                  "\\the\\DRHiv\\space",
+                  Fixed{start, 4}, " ", Fixed{end, 4}, "}%\n");
     } else {
-        out.line(ctx.indent(), "\\special{ar ", c.x, " ", c.y, " ", rx, " ", ry, " ",
-                 Fixed{start, 4}, " ", Fixed{end, 4}, "}%\n");
+        out_.line(indent(), "\\special{ar ", c.x, " ", c.y, " ", rx, " ", ry, " ", Fixed{start, 4}, " ",
+                  Fixed{end, 4}, "}%\n");
     }
     if (turned) {
         if (m) {
-            write_centre(ctx, c.x, c.y);
-            out.line(ctx.indent(), "\\special{rt \\the\\DRHi\\space\\the\\DRHii\\space0}%\n");
+            write_centre(c);
+            out_.line(indent(), "\\special{rt \\the\\DRHi\\space\\the\\DRHii\\space0}%\n");
         } else {
-            out.line(ctx.indent(), "\\special{rt ", c.x, " ", c.y, " 0}%\n");
+            out_.line(indent(), "\\special{rt ", c.x, " ", c.y, " 0}%\n");
         }
     }
 }

@@ -10,9 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "driver/context.h"
 #include "image/bitmap.h"
 #include "text/sjis.h"
+#include "driver/context.h"
+#include "writers/tpic/pbm.h"
 
 namespace kestrode {
 
@@ -22,25 +23,18 @@ void report(Context& ctx, const std::string& name, std::string_view what) {
     ctx.err.line(sj<"! ">(), name, what);
 }
 
-bool is_input_file(const Context& ctx, const std::string& path) {
-    struct stat st {};
-    if (!ctx.input_identity_known || ::stat(path.c_str(), &st) != 0) return false;
-    return static_cast<uint64_t>(st.st_dev) == ctx.input_device &&
-           static_cast<uint64_t>(st.st_ino) == ctx.input_inode;
-}
-
 }  // namespace
 
-bool next_image_file_name(Context& ctx) {
+bool next_image_file_name(PbmNaming& naming) {
     // The counter stops at 10: left to wrap, it would come back to the
     // small numbers after 32768 images and start naming files again.
-    if (ctx.image_counter < 10) ctx.image_counter = static_cast<int16_t>(ctx.image_counter + 1);
-    if (ctx.image_counter > 9) return false;
-    std::string& name = ctx.image_file_name;
+    if (naming.counter < 10) naming.counter = static_cast<int16_t>(naming.counter + 1);
+    if (naming.counter > 9) return false;
+    std::string& name = naming.name;
     std::size_t dot = name.find('.');
     if (dot == std::string::npos) dot = name.size();
-    if (ctx.image_counter > 1) {
-        char digit = static_cast<char>('0' + ctx.image_counter);
+    if (naming.counter > 1) {
+        char digit = static_cast<char>('0' + naming.counter);
         if (dot < 8) {
             name.insert(name.begin() + static_cast<std::ptrdiff_t>(dot), digit);
             ++dot;
@@ -56,9 +50,9 @@ bool write_pbm_file(Context& ctx, const std::string& name, const ImageBitmap& bi
     std::string path = ctx.image_directory + name;
     // Neither the drawing nor an image written earlier in this run is
     // replaced: a name of eight characters ending in a digit comes back.
-    bool earlier = std::find(ctx.written_images.begin(), ctx.written_images.end(), name) !=
-                   ctx.written_images.end();
-    if (earlier || is_input_file(ctx, path)) {
+    bool earlier = std::find(ctx.written_files.begin(), ctx.written_files.end(), name) !=
+                   ctx.written_files.end();
+    if (earlier || ctx.is_input_file(path)) {
         report(ctx, name, sj<" がオープン出来ません\n">());
         return false;
     }
@@ -93,7 +87,7 @@ bool write_pbm_file(Context& ctx, const std::string& name, const ImageBitmap& bi
         ::unlink(path.c_str());
         report(ctx, name, sj<" に書き込めません\n">());
     } else {
-        ctx.written_images.push_back(name);
+        ctx.written_files.push_back(name);
     }
     return ok;
 }

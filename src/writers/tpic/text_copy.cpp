@@ -7,9 +7,8 @@
 #include <bit>
 #include <cstring>
 
-#include "driver/context.h"
 #include "text/sjis.h"
-#include "text/text_element.h"
+#include "writers/tpic/tpic_writer.h"
 
 namespace kestrode {
 
@@ -51,21 +50,26 @@ constexpr auto byte_forms = [] {
 
 }  // namespace
 
-void copy_text(Context& ctx, uint16_t length) {
-    DrawingReader& in = ctx.input;
-    Writer& out = ctx.out;
-    ctx.spend(length);
-    int32_t left = length;
+void TpicWriter::copy_text(const TextBytes& bytes) {
+    Writer& out = out_;
+    const unsigned char* file = bytes.file;
+    const int64_t size = bytes.file_size;
+    // The read position in the file; outside it every byte reads -1.
+    int64_t at = bytes.start;
+    auto next = [&]() -> int {
+        int64_t p = at++;
+        return p >= 0 && p < size ? file[p] : -1;
+    };
+    int32_t left = static_cast<int32_t>(bytes.length);
     while (left > 0) {
         // Fast path, straight from the file into the output buffer, without a
         // branch per byte class: a single byte goes out as itself, a half-width
         // katakana as its table entry, a two-byte character as its two bytes.
         // A control byte, and the last byte of the count or of the file (whose
         // trail may lie outside), take the byte-by-byte path below.
-        int64_t at = in.tell();
-        if (at >= 0 && at + 1 < in.size() && left > 1) {
-            const unsigned char* p = in.data() + at;
-            const int64_t limit = std::min<int64_t>(left, in.size() - at) - 1;
+        if (at >= 0 && at + 1 < size && left > 1) {
+            const unsigned char* p = file + at;
+            const int64_t limit = std::min<int64_t>(left, size - at) - 1;
             int64_t n = 0;
             while (n < limit) {
                 int64_t chunk_end = std::min<int64_t>(limit, n + Writer::kRoomLimit / 2);
@@ -88,17 +92,17 @@ void copy_text(Context& ctx, uint16_t length) {
                 out.commit(o);
                 if (n < chunk_end) break;  // a control byte
             }
-            in.seek(at + n);
+            at += n;
             left -= static_cast<int32_t>(n);
             if (left <= 0) break;
         }
-        int c = in.byte();
+        int c = next();
         --left;
         if (is_control(c)) {
             while (left > 0) {
-                int next = in.byte();
-                if (!is_control(next)) {
-                    in.unread();
+                int following = next();
+                if (!is_control(following)) {
+                    --at;  // read again by the next pass
                     break;
                 }
                 --left;
@@ -110,7 +114,7 @@ void copy_text(Context& ctx, uint16_t length) {
             // The trail byte is never classed. A lead byte whose trail lies past
             // the end of the file is dropped: alone it would swallow the "}"
             // that closes the box.
-            int trail = in.byte();
+            int trail = next();
             if (trail >= 0) {
                 out.put(static_cast<char>(c));
                 out.put(static_cast<char>(trail));

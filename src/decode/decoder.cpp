@@ -1,0 +1,51 @@
+#include "decode/decoder.h"
+
+#include "decode/mapping.h"
+#include "decode/walk.h"
+#include "driver/context.h"
+
+namespace kestrode {
+
+DrawingInfo drawing_info(const Decoder& dec) {
+    // An empty directory has no entry to start from: its extent is the
+    // drawing's origin, mapped like any corner.
+    Point low, high;
+    if (!dec.top_level.empty()) {
+        const ElementEntry& first = dec.top_level.front();
+        low = {first.xmin, first.ymin};
+        high = {first.xmax, first.ymax};
+        for (const ElementEntry& e : dec.top_level) {
+            if (e.xmin < low.x) low.x = e.xmin;
+            if (e.ymin < low.y) low.y = e.ymin;
+            if (e.xmax > high.x) high.x = e.xmax;
+            if (e.ymax > high.y) high.y = e.ymax;
+        }
+    }
+    map_point(dec, low);
+    map_point(dec, high);
+    const ConverterOptions& o = dec.ctx.options;
+    DrawingInfo info;
+    info.base_name = dec.ctx.base_name;
+    info.title = dec.header.title;
+    info.element_count = dec.header.element_count;
+    info.low = low;
+    info.high = high;
+    info.scale = o.scale;
+    info.shift_x = o.shift_x;
+    info.shift_y = o.shift_y;
+    info.info_only = o.info_only;
+    return info;
+}
+
+void decode_drawing(Decoder& dec, const std::string& drawing_name, DrawingWriter& writer) {
+    open_drawing(dec, drawing_name);
+    read_header(dec);
+    read_directory(dec);
+    writer.begin_drawing(drawing_info(dec));
+    if (dec.ctx.options.info_only) return;
+    dec.work_left = work_allowance(dec.input.size());
+    walk_elements(dec, dec.top_level, dec.header.element_count, writer);
+    writer.end_drawing();
+}
+
+}  // namespace kestrode
