@@ -5,7 +5,13 @@
 namespace kestrode {
 
 void TpicWriter::begin_drawing(const DrawingInfo& info) {
+    // Images are named from the drawing's name; a batch run gives each
+    // drawing a stem of its own so that no two drawings share image names.
     naming_.name = std::string(info.base_name);
+    if (!ctx_.output_stem.empty()) {
+        std::size_t dot = naming_.name.find('.');
+        naming_.name = ctx_.output_stem + (dot == std::string::npos ? "" : naming_.name.substr(dot));
+    }
     out_.line(sj<"% 変換元ファイル : ">(), info.base_name, "\n");
     out_.line(sj<"%         見出し : ">(), info.title, "\n");
     out_.line(sj<"%     図形要素数 : ">(), Padded{info.element_count, 6}, "\n");
