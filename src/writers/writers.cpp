@@ -2,6 +2,7 @@
 #include "writers/writers.h"
 
 #include "driver/context.h"
+#include "writers/svg/svg_writer.h"
 #include "writers/tpic/tpic_writer.h"
 
 namespace kestrode {
@@ -17,6 +18,7 @@ struct Output {
 
 constexpr Output outputs[] = {
     {OutputFormat::tpic, make_tpic_writer},
+    {OutputFormat::svg, make_svg_writer},
 };
 
 }  // namespace

@@ -1,0 +1,138 @@
+// Lines, polylines, points, arcs and fills as <path> and <circle>
+// elements, in the shapes of writers/common/geometry.h:
+// - a line or polyline: its vertices, a vertex equal to the one before
+//   left out as the tpic output leaves it out;
+// - a point: its mark (circle, polygon or strokes) in the mark classes;
+// - an arc: cubic curves on tpic's ellipse, turned; a full one closed;
+// - a fill: one <path> per outline, closed, so that outlines that overlap
+//   never cut holes in each other; several outlines share one <g>.
+#include "driver/context.h"
+#include "writers/common/geometry.h"
+#include "writers/svg/svg_document.h"
+#include "writers/svg/svg_number.h"
+
+namespace kestrode::svg {
+
+namespace {
+
+constexpr const char* kColourNames[7] = {"青", "赤", "紫", "緑", "水", "黄", "黒白"};
+constexpr const char* kMarkNames[7] = {"●", "■", "▲", "＋", "○", "△", "×"};
+constexpr const char* kSizeNames[3] = {"小", "中", "大"};
+
+// The vertices as path data: "M x y" then "L x y x y ...", repeats left out.
+void put_vertices(Writer& out, std::span<const Point> vertices, bool close) {
+    std::size_t written = 0;
+    Point last;
+    for (const Point& p : vertices) {
+        if (written > 0 && p.x == last.x && p.y == last.y) continue;
+        out.line(written == 0 ? 'M' : written == 1 ? 'L' : ' ', p.x, ' ', p.y);
+        last = p;
+        ++written;
+    }
+    if (close && written > 0) out.put('Z');
+}
+
+void put_vec(Writer& out, geometry::Vec v) {
+    put_number(out, v.x);
+    out.put(' ');
+    put_number(out, v.y);
+}
+
+}  // namespace
+
+void SvgWriter::put_stroke_classes(uint16_t kind, uint16_t width, uint16_t colour) {
+    out_.line("<path class=\"l k", static_cast<int>(kind), " w", static_cast<int>(width), " c",
+              static_cast<int>(colour), "\" d=\"");
+}
+
+void SvgWriter::draw_path(const PathElement& path) {
+    const ElementAttributes& a = path.attributes;
+    if (comments_)
+        comment() = std::string(path.record_kind == 1 ? "( 1)直線:" : "( 6)連続直線:") + kColourNames[a.colour];
+    put_stroke_classes(a.kind, a.width, a.colour);
+    put_vertices(out_, path.vertices, false);
+    out_.put('"');
+    close("path");
+}
+
+void SvgWriter::draw_point(const PointElement& point) {
+    const ElementAttributes& a = point.attributes;
+    if (comments_)
+        comment() = std::string("( 0)点(") + kSizeNames[a.width] + kMarkNames[a.kind] + "):" + kColourNames[a.colour];
+    geometry::Mark m = geometry::point_mark(point);
+    Writer& out = out_;
+    const char* fill = m.filled ? "mf" : "mo";
+    if (m.shape == geometry::Mark::circle) {
+        out.line("<circle class=\"m ", fill, " c", static_cast<int>(a.colour), "\" cx=\"", point.centre.x,
+                 "\" cy=\"", point.centre.y, "\" r=\"");
+        put_number(out, m.radius);
+        out.put('"');
+        close("circle");
+        return;
+    }
+    out.line("<path class=\"m ", fill, " c", static_cast<int>(a.colour), "\" d=\"");
+    for (int i = 0; i < m.count; ++i) {
+        // A polygon is one closed outline; strokes are pairs of ends.
+        bool starts = m.shape == geometry::Mark::polygon ? i == 0 : i % 2 == 0;
+        out.put(starts ? 'M' : 'L');
+        put_vec(out, {point.centre.x + m.p[i].x, point.centre.y + m.p[i].y});
+    }
+    if (m.shape == geometry::Mark::polygon) out.put('Z');
+    out.put('"');
+    close("path");
+}
+
+void SvgWriter::draw_arc(const ArcElement& arc) {
+    const ElementAttributes& a = arc.attributes;
+    if (comments_) comment() = std::string("( 4)円弧:") + kColourNames[a.colour];
+    geometry::ArcShape shape = geometry::arc_shape(arc);
+    curve_.clear();
+    geometry::arc_beziers(shape, curve_);
+    put_stroke_classes(a.kind, a.width, a.colour);
+    Writer& out = out_;
+    out.put('M');
+    put_vec(out, curve_[0]);
+    out.put('C');
+    for (std::size_t i = 1; i < curve_.size(); ++i) {
+        if (i > 1) out.put(' ');
+        put_vec(out, curve_[i]);
+    }
+    if (shape.full) out.put('Z');
+    out.put('"');
+    close("path");
+}
+
+void SvgWriter::draw_fill(const FillElement& fill) {
+    if (comments_) comment() = std::string("(10)塗りつぶし:") + kColourNames[fill.colour < 7 ? fill.colour : 6];
+    Writer& out = out_;
+    if (fill.omitted || fill.outline_count() == 0) {
+        if (comments_) out.line("<!-- ", comment_, " -->\n");
+        return;
+    }
+    bool group = fill.outline_count() > 1;
+    out.put(group ? "<g class=\"f\" fill=\"" : "<path class=\"f\" fill=\"");
+    put_hex_colour(out, geometry::fill_colour(fill.shade, fill.colour, ctx_.options.colour));
+    if (group) {
+        out.put('"');
+        if (comments_) {
+            out.put('>');
+            put_comment_desc();
+            out.put('\n');
+        } else {
+            out.put(">\n");
+        }
+        for (std::size_t k = 0; k < fill.outline_count(); ++k) {
+            out.put("<path d=\"");
+            put_vertices(out, fill.outline(k), true);
+            out.put("\"/>\n");
+        }
+        out.put("</g>\n");
+        return;
+    }
+    out.put("\" d=\"");
+    put_vertices(out, fill.outline(0), true);
+    out.put('"');
+    close("path");
+}
+
+}  // namespace kestrode::svg

@@ -1,0 +1,138 @@
+// Texts, as the tpic output places them, in the measures of a 10 pt LaTeX
+// document (font size 10 pt, lines 12 pt apart):
+// - one line: centred on the middle of the trimmed box, where tpic centres
+//   its \makebox; the baseline lies 0.35 em below that point, since
+//   dominant-baseline is not drawn everywhere;
+// - a paragraph: from the left edge of the minipage tpic puts there, its
+//   lines broken as text_layout.h says, the block centred vertically on
+//   the minipage's reference point as LaTeX centres a [c] minipage (on the
+//   math axis, 2.5 pt above it);
+// - turned directions: the same, rotated by the direction about the
+//   stored box's centre;
+// - 縦文書 and 縦１行: vertical writing (writing-mode tb-rl, glyphs upright,
+//   columns right to left) in the place the tpic turn gives the box, each
+//   column anchored at its start with y at its top, the one form that every
+//   renderer places alike.
+#include <cmath>
+
+#include "driver/context.h"
+#include "text/text_units.h"
+#include "writers/common/geometry.h"
+#include "writers/svg/svg_document.h"
+#include "writers/svg/svg_number.h"
+#include "writers/svg/text_layout.h"
+
+namespace kestrode::svg {
+
+namespace {
+
+constexpr double kFontSize = 10 * 1000 / 72.27;  // milli-inches
+constexpr double kLinePitch = 12 * 1000 / 72.27;
+constexpr double kMathAxis = 2.5 * 1000 / 72.27;
+constexpr double kCentredBaseline = 0.35 * kFontSize;  // below the centre of a line
+constexpr double kLineAscent = 0.88 * kFontSize;       // first baseline below the block's top
+constexpr double kLineHeight = 1.0 * kFontSize;        // ascent and descent of one line
+
+constexpr const char* kDirectionNames[8] = {
+    "横文書", "縦文書", "縦１行", "横１行(右)", "横１行(左)", "横１行(下)", "横１行(上)", "不明",
+};
+
+}  // namespace
+
+void SvgWriter::draw_text(const TextElement& t) {
+    std::size_t d = t.direction < 8 ? t.direction : 7;
+    if (comments_) {
+        std::string& c = comment();
+        c += "(20)文字列(";
+        c += kDirectionNames[d];
+        if (d == 7) {
+            c += ':';
+            c += std::to_string(t.direction_byte);
+        }
+        c += ")";
+    }
+    if (t.omitted) {
+        if (comments_) out_.line("<!-- ", comment_, " -->\n");
+        return;
+    }
+    sjis_.clear();
+    decode_text(t.bytes, sjis_);
+    const bool vertical = d == kVertical || d == kVerticalLine;
+    Writer& out = out_;
+
+    const geometry::TextPlacement place = geometry::text_placement(t);
+    if (t.one_line) {
+        // A paragraph break inside a \makebox ends nothing: the pieces join.
+        std::erase(sjis_, '\n');
+        if (vertical) {
+            out.put("<text class=\"t\" writing-mode=\"tb-rl\" x=\"");
+            put_number(out, place.column_centre.x);
+            out.put("\" y=\"");
+            put_number(out, place.column_centre.y - advance_em(sjis_) * kFontSize / 2);
+            out.put("\">");
+        } else {
+            out.put("<text class=\"t\" text-anchor=\"middle\" x=\"");
+            put_number(out, place.at.x);
+            out.put("\" y=\"");
+            put_number(out, place.at.y + kCentredBaseline);
+            out.put('"');
+            put_turn(place);
+            out.put('>');
+        }
+        put_comment_desc();
+        put_sjis(sjis_);
+        out.put("</text>\n");
+        return;
+    }
+
+    break_lines(sjis_, place.width / kFontSize, lines_);
+    const double block = lines_.empty() ? 0 : (lines_.size() - 1) * kLinePitch + kLineHeight;
+    out.put("<text class=\"t\"");
+    if (vertical)
+        out.put(" writing-mode=\"tb-rl\"");
+    else
+        put_turn(place);
+    out.put('>');
+    put_comment_desc();
+    // Horizontal: each line's baseline, from the minipage's top. Vertical:
+    // each column's middle line, from the first column on the right, the
+    // columns as long as the minipage is wide and centred on the turned box.
+    const double top = place.at.y - kMathAxis - block / 2;
+    const double right = place.column_centre.x + block / 2;
+    const double column_top = place.column_centre.y - place.width / 2;
+    for (std::size_t k = 0; k < lines_.size(); ++k) {
+        double x = place.at.x, y = top + kLineAscent + k * kLinePitch;
+        if (vertical) {
+            x = right - kLineHeight / 2 - k * kLinePitch;
+            y = column_top;
+        }
+        out.put("<tspan x=\"");
+        put_number(out, x);
+        out.put("\" y=\"");
+        put_number(out, y);
+        out.put("\">");
+        put_sjis(std::string_view(sjis_).substr(lines_[k].begin, lines_[k].end - lines_[k].begin));
+        out.put("</tspan>");
+    }
+    out.put("</text>\n");
+}
+
+void SvgWriter::put_turn(const geometry::TextPlacement& place) {
+    if (place.turn == 0) return;
+    out_.put(" transform=\"rotate(");
+    put_number(out_, place.turn);
+    out_.put(' ');
+    put_number(out_, place.centre.x);
+    out_.put(' ');
+    put_number(out_, place.centre.y);
+    out_.put(")\"");
+}
+
+void SvgWriter::put_comment_desc() {
+    if (!comments_) return;
+    out_.put("<desc>");
+    put_escaped(comment_);
+    out_.put("</desc>");
+}
+
+}  // namespace kestrode::svg
