@@ -219,10 +219,13 @@ void write_file(const fs::path& path, const Bytes& bytes) {
         throw std::runtime_error("cannot write " + path.string());
 }
 
-std::vector<fs::path> pbm_files(const fs::path& dir) {
+// The image files a conversion wrote beside its output.
+std::vector<fs::path> image_files(const fs::path& dir) {
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".pbm") files.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(dir)) {
+        fs::path x = e.path().extension();
+        if (x == ".pbm" || x == ".png" || x == ".eps") files.push_back(e.path());
+    }
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -309,7 +312,8 @@ int main(int argc, char** argv) {
         {"8 MiB of text in 256 texts", "TEXTS.DRH", texts},
         {"9 images of 4,096 x 4,096", "IMAGES.DRH", images},
     };
-    const std::vector<std::vector<std::string>> option_sets = {{}, {"-m", "-c"}};
+    const std::vector<std::vector<std::string>> option_sets = {
+        {}, {"-m", "-c"}, {"--format=tikz"}, {"--format=svg"}};
 
     std::printf("| Drawing | Options | Drawing size | Output | kestrode | cat | Ratio | Peak RSS | RSS - drawing |\n");
     std::printf("|---|---|--:|--:|--:|--:|--:|--:|--:|\n");
@@ -342,7 +346,7 @@ int main(int argc, char** argv) {
                     break;
                 }
                 output_size = fs::file_size(out);
-                images = pbm_files(dir);
+                images = image_files(dir);
                 for (const fs::path& p : images) output_size += fs::file_size(p);
 
                 // cat reads the drawing, then writes the same output bytes.
@@ -370,7 +374,7 @@ int main(int argc, char** argv) {
             long beyond = best_conversion.max_rss_kib - static_cast<long>(drawing_size / 1024);
             std::printf("| %s | %s | %s | %s%s | %.3f s | %.3f s | %.2f | %s | %s |\n", c.label.c_str(),
                         opts.c_str(), megabytes(drawing_size).c_str(), megabytes(output_size).c_str(),
-                        images.empty() ? "" : (" (" + std::to_string(images.size()) + " PBM)").c_str(),
+                        images.empty() ? "" : (" (" + std::to_string(images.size()) + " images)").c_str(),
                         best_conversion.seconds, best_cat, best_conversion.seconds / best_cat,
                         mebibytes_kib(best_conversion.max_rss_kib).c_str(), mebibytes_kib(beyond).c_str());
             std::fflush(stdout);

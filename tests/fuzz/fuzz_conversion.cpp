@@ -3,10 +3,13 @@
 // Input: byte 0 option flags; byte 1 the drawing's file name (low four
 // bits; 10 to 15: no such file), the name before the options (bit 4) and
 // one odd option (bit 5, chosen by bits 6 and 7); bytes 2 to 7 the -x, -y
-// and -z values (little-endian words); the rest is the drawing.
-// Standard output is counted and dropped, standard error is kept to be
-// checked, image files land in a scratch directory that is emptied before
-// every run. Beyond sanitizer findings the target aborts when a run ends
+// and -z values (little-endian words); byte 8 the output: bits 0 and 1 the
+// format (tpic, tikz, svg, or a batch of the drawing beside a good one in
+// the format of bits 6 and 7), bit 2 --color, bit 3 --plain-text, bit 4
+// --encoding=sjis, bit 5 --standalone; the rest is the drawing.
+// Standard output is kept and checked for SVG (valid UTF-8, no control
+// character), standard error is kept to be checked, image files land in a
+// scratch directory that is emptied before every run. Beyond sanitizer findings the target aborts when a run ends
 // with a status other than 0 or 1, a fatal end without a message, a message
 // that is not one, a file outside the scratch directory (its parent and the
 // fuzzer's own current directory are watched), a file that is not
@@ -24,6 +27,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "drawing_builder.h"
 #include "driver/output.h"
 #include "driver/run.h"
 
@@ -39,7 +43,10 @@ const char* const kNames[] = {
     "T.pbm", "dir\\X.DRH", "x", "\x96\xbc\x91\x4f.DRH", ".DRH",
 };
 constexpr std::size_t kNameCount = sizeof kNames / sizeof kNames[0];
-constexpr std::size_t kPrefix = 8;
+constexpr std::size_t kPrefix = 9;
+
+// A small well-formed drawing converted beside the fuzzed one in a batch.
+constexpr const char* kGood = "GOOD.DRH";
 
 std::string g_root;     // holds only g_scratch
 std::string g_scratch;  // the current directory of every run
@@ -102,6 +109,18 @@ void empty_scratch() {
     for (const auto& e : fs::directory_iterator(g_scratch, ec)) fs::remove_all(e.path(), ec);
 }
 
+const kestrode::build::Bytes& good_drawing() {
+    static const kestrode::build::Bytes bytes = [] {
+        using namespace kestrode::build;
+        DrawingBuilder d;
+        d.title = "good";
+        d.add(line(0, attrs(0, 0), {10, 20}, {300, 400}), {10, 20, 300, 400});
+        d.add(text({0, 0, 400, 100}, 0, "A&B <50%>"), {0, 0, 400, 100});
+        return d.bytes();
+    }();
+    return bytes;
+}
+
 int16_t word_at(const uint8_t* d, std::size_t at) {
     return static_cast<int16_t>(static_cast<uint16_t>(d[at] | d[at + 1] << 8));
 }
@@ -120,8 +139,40 @@ std::vector<std::string> arguments(const uint8_t* d, const std::string& drawing_
     if (flags & 0x80) args.push_back("-z" + std::to_string(word_at(d, 6)));
     static const char* const kOdd[] = {"-h", "-q", "-", "-Z-12"};
     if (d[1] & 0x20) args.push_back(kOdd[d[1] >> 6]);
+    const uint8_t output = d[8];
+    static const char* const kFormats[] = {"--format=tpic", "--format=tikz", "--format=svg", "--format=svg"};
+    if ((output & 3) == 3) {
+        args.push_back(kFormats[output >> 6]);
+        args.push_back("--output-dir=" + g_scratch + "/out");
+        args.push_back("--jobs=2");
+    } else {
+        args.push_back(kFormats[output & 3]);
+    }
+    if (output & 0x04) args.push_back("--color");
+    if (output & 0x08) args.push_back("--plain-text");
+    if (output & 0x10) args.push_back("--encoding=sjis");
+    if (output & 0x20) args.push_back("--standalone");
     if (!(d[1] & 0x10)) args.push_back(drawing_arg);
+    if ((output & 3) == 3) args.push_back(g_scratch + "/" + kGood);
     return args;
+}
+
+bool is_batch(const uint8_t* d) { return (d[8] & 3) == 3; }
+bool is_svg(const uint8_t* d) { return (d[8] & 3) == 2; }
+
+// Well-formed UTF-8 without control characters other than line ends and TABs.
+void check_svg_text(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = c < 0x80 ? 0 : c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2
+                      : c >= 0xF0 && c < 0xF5 ? 3 : 9;
+        if (n == 9 || i + n >= s.size() + (n == 0 ? 1 : 0)) finding("invalid UTF-8 in SVG");
+        if (n == 0 && ((c < 0x20 && c != '\n' && c != '\t' && c != '\r') || c == 0x7F))
+            finding("control character in SVG");
+        for (std::size_t k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) finding("invalid UTF-8 in SVG");
+        i += n + 1;
+    }
 }
 
 void write_file(const std::string& path, const uint8_t* data, std::size_t size) {
@@ -134,6 +185,29 @@ void write_file(const std::string& path, const uint8_t* data, std::size_t size) 
         size -= static_cast<std::size_t>(n);
     }
     ::close(fd);
+}
+
+bool good_converted() {
+    std::error_code ec;
+    for (const char* name : {"GOOD.svg", "GOOD.tex"})
+        if (fs::exists(g_scratch + "/out/" + name, ec)) return true;
+    return false;
+}
+
+bool ends_with(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A PNG or EPS file whole: its signature first and its closing last.
+void check_whole(const fs::path& path, std::string_view head, std::string_view tail) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) finding("image cannot be read", path.string());
+    std::string bytes;
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+    if (bytes.compare(0, head.size(), head) != 0 || !ends_with(bytes, tail))
+        finding("incomplete side file", path.string());
 }
 
 // A P4 file as the converter writes it: its header, then rows whole bytes.
@@ -152,7 +226,7 @@ void check_image(const fs::path& path) {
     if (fs::file_size(path, ec) != expected) finding("image of the wrong size", path.string());
 }
 
-void check_files(const std::string& drawing_file, std::uintmax_t drawing_size) {
+void check_files(const std::string& drawing_file, std::uintmax_t drawing_size, bool batch) {
     int images = 0;
     for (const auto& e : fs::directory_iterator(g_scratch)) {
         std::string name = e.path().filename().string();
@@ -161,12 +235,34 @@ void check_files(const std::string& drawing_file, std::uintmax_t drawing_size) {
             if (fs::file_size(e.path(), ec) != drawing_size) finding("the drawing was replaced", name);
             continue;
         }
-        if (!e.is_regular_file() || name.size() < 4 || name.compare(name.size() - 4, 4, ".pbm") != 0)
+        if (name == kGood || (batch && name == "out" && e.is_directory())) continue;
+        if (!e.is_regular_file()) finding("unexpected file", name);
+        if (ends_with(name, ".pbm")) {
+            check_image(e.path());
+            ++images;
+        } else if (ends_with(name, ".png") && !batch) {
+            check_whole(e.path(), "\x89PNG\r\n\x1a\n", std::string_view("IEND\xae\x42\x60\x82", 8));
+        } else if (ends_with(name, ".eps") && !batch) {
+            check_whole(e.path(), "%!PS-Adobe", "%%EOF\n");
+        } else {
             finding("unexpected file", name);
-        check_image(e.path());
-        ++images;
+        }
     }
     if (images > 9) finding("more than nine images");
+    if (batch) {
+        // Outputs only, whole, and never a temporary file left behind.
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(g_scratch + "/out", ec)) {
+            std::string name = e.path().filename().string();
+            if (name.empty() || name[0] == '.') finding("temporary file left in the batch", name);
+            if (ends_with(name, ".png")) check_whole(e.path(), "\x89PNG\r\n\x1a\n", std::string_view("IEND\xae\x42\x60\x82", 8));
+            else if (ends_with(name, ".eps")) check_whole(e.path(), "%!PS-Adobe", "%%EOF\n");
+            else if (ends_with(name, ".pbm")) check_image(e.path());
+            else if (!ends_with(name, ".svg") && !ends_with(name, ".tex") && name != "index.html")
+                finding("unexpected file in the batch", name);
+        }
+        if (!good_converted()) finding("the good drawing of a batch was not converted");
+    }
     int outside = 0;
     for (const auto& e : fs::directory_iterator(g_root)) {
         if (e.path().filename() != "run") finding("file written outside the current directory",
@@ -177,9 +273,10 @@ void check_files(const std::string& drawing_file, std::uintmax_t drawing_size) {
     if (images_in_cwd() != g_cwd_images) finding("image written to the fuzzer's own directory");
 }
 
-// Every message line begins with "! "; the usage banner may close the
-// messages after a fatal end, or stand alone after -h.
-void check_messages(std::string err, int status, bool help) {
+// Every message line begins with "! " (in a batch, behind the drawing's
+// name); the usage banner may close the messages after a fatal end, or
+// stand alone after -h.
+void check_messages(std::string err, int status, bool help, bool batch) {
     static const std::string banner = [] {
         std::string b;
         kestrode::Writer w(&b);
@@ -193,8 +290,11 @@ void check_messages(std::string err, int status, bool help) {
     if (status == 0 && banner_shown != help) finding("banner after a run without a fatal error");
     if (status == 1 && err.empty()) finding("status 1 without a message");
     if (!err.empty() && err.back() != '\n') finding("message without its line end", err);
-    for (std::size_t at = 0; at < err.size(); at = err.find('\n', at) + 1)
-        if (err.compare(at, 2, "! ") != 0) finding("message line without \"! \"", err.substr(at, 200));
+    for (std::size_t at = 0; at < err.size(); at = err.find('\n', at) + 1) {
+        if (batch ? err.find("! ", at) < err.find('\n', at) : err.compare(at, 2, "! ") == 0) continue;
+        if (batch && err.compare(at, 1, "\n") != 0 && err.find('\n', at) != std::string::npos) continue;
+        finding("message line without \"! \"", err.substr(at, 200));
+    }
 }
 
 }  // namespace
@@ -211,12 +311,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string file_name = arg.find('.') == std::string::npos ? name + ".DRH" : name;
     if (choice >= kNameCount) file_name = "other.DRH";
     write_file(g_scratch + "/" + file_name, data + kPrefix, size - kPrefix);
+    const bool batch = is_batch(data);
+    if (batch) write_file(g_scratch + "/" + kGood, good_drawing().data(), good_drawing().size());
 
-    std::string err;
+    std::string err, out_text;
     int status;
     const int descriptors = open_descriptors();
     {
-        kestrode::Writer out;
+        kestrode::Writer counted;
+        kestrode::Writer kept(&out_text);
+        kestrode::Writer& out = is_svg(data) ? kept : counted;
         kestrode::Writer err_writer(&err);
         kestrode::RunIo io{out, err_writer, g_scratch + "/"};
         status = kestrode::run(arguments(data, arg), io);
@@ -229,8 +333,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (a == "-h") help = true;
         if (a == "-q" || a == "-") break;
     }
-    check_messages(err, status, help);
-    check_files(file_name, size - kPrefix);
+    check_messages(err, status, help, batch);
+    check_files(file_name, size - kPrefix, batch);
+    if (is_svg(data)) check_svg_text(out_text);
     if (open_descriptors() != descriptors) finding("file descriptor leaked");
     return 0;
 }

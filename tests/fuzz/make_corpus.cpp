@@ -1,6 +1,6 @@
 // Writes the fuzzer's seed corpus into the directory given: well-formed
 // drawings with every element kind, groups, fills, texts and images, and
-// broken ones, each behind the target's 8-byte prefix (option flags, file
+// broken ones, each behind the target's 9-byte prefix (option flags, file
 // name choice, -x -y -z values) in a few option sets.
 #include <cstdio>
 #include <fstream>
@@ -18,11 +18,16 @@ using Drawing = std::pair<std::string, Bytes>;
 
 constexpr int kM = 1, kA = 2, kC = 4, kF = 8, kI = 16, kT = 32, kShift = 64, kScale = 128;
 
-Bytes prefix(int flags, int name, int16_t x = 0, int16_t y = 0, int16_t z = 1000) {
+// Output byte: format in bits 0 and 1 (3: a batch in the format of bits 6
+// and 7), then --color, --plain-text, --encoding=sjis, --standalone.
+constexpr int kTikz = 1, kSvg = 2, kBatch = 3, kColor = 4, kPlain = 8, kSjis = 16, kStandalone = 32;
+
+Bytes prefix(int flags, int name, int16_t x = 0, int16_t y = 0, int16_t z = 1000, int output = 0) {
     Bytes p{static_cast<uint8_t>(flags), static_cast<uint8_t>(name)};
     put16(p, x);
     put16(p, y);
     put16(p, z);
+    p.push_back(static_cast<uint8_t>(output));
     return p;
 }
 
@@ -261,6 +266,12 @@ int main(int argc, char** argv) {
         {"mc", prefix(kM | kC | kShift | kScale, 2, 100, -50, 1500)},
         {"aft", prefix(kA | kF | kT, 5)},
         {"i", prefix(kI | kM, 8)},
+        {"tikz", prefix(kC, 0, 0, 0, 1000, kTikz | kColor)},
+        {"tikz-sjis", prefix(0, 1, 0, 0, 1000, kTikz | kPlain | kSjis | kStandalone)},
+        {"svg", prefix(kC, 0, 0, 0, 1000, kSvg | kColor)},
+        {"svg-af", prefix(kA | kF, 2, 0, 0, 1000, kSvg)},
+        {"batch-svg", prefix(0, 0, 0, 0, 1000, kBatch | (2 << 6))},
+        {"batch-tikz", prefix(kC, 1, 0, 0, 1000, kBatch | (1 << 6))},
     };
     int written = 0;
     for (const auto& [name, drawing] : drawings()) {
