@@ -1,0 +1,66 @@
+#include "image/side_file.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "driver/context.h"
+#include "text/sjis.h"
+
+namespace kestrode {
+
+bool Context::is_input_file(const std::string& path) const {
+    struct stat st {};
+    if (!input_identity_known || ::stat(path.c_str(), &st) != 0) return false;
+    return static_cast<uint64_t>(st.st_dev) == input_device &&
+           static_cast<uint64_t>(st.st_ino) == input_inode;
+}
+
+namespace {
+
+void report(Context& ctx, const std::string& name, std::string_view what) {
+    ctx.err.line(sj<"! ">(), name, what);
+}
+
+// Names are made by the writers from the drawing's base name; anything
+// that could reach outside the image directory is refused, not followed.
+bool plain_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
+
+}  // namespace
+
+bool write_side_file(Context& ctx, const std::string& name, std::string_view bytes) {
+    const std::string path = ctx.image_directory + name;
+    // A name may come back (an eight-character stem ending in a digit, two
+    // drawings of one name): neither the drawing nor an earlier file is replaced.
+    bool earlier = std::find(ctx.written_files.begin(), ctx.written_files.end(), name) !=
+                   ctx.written_files.end();
+    if (!plain_name(name) || earlier || ctx.is_input_file(path)) {
+        report(ctx, name, sj<" がオープン出来ません\n">());
+        return false;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        report(ctx, name, sj<" がオープン出来ません\n">());
+        return false;
+    }
+    bool ok;
+    {
+        Writer file(fd, Writer::ErrorMode::remember, name);
+        file.put(bytes);
+        ok = file.flush();
+    }
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        ::unlink(path.c_str());
+        report(ctx, name, sj<" に書き込めません\n">());
+        return false;
+    }
+    ctx.written_files.push_back(name);
+    return true;
+}
+
+}  // namespace kestrode
