@@ -34,6 +34,13 @@ void break_lines(std::string_view s, double width, std::vector<TextLine>& lines)
     auto finish = [&](std::size_t end, double em) {
         if (end > line.begin) lines.push_back({line.begin, end, em});
     };
+    // Ends the line before `at`, without the space just before it.
+    auto end_line = [&](std::size_t at) {
+        if (space != std::string_view::npos && space + 1 == at)
+            finish(space, em_before_space);
+        else
+            finish(at, line.em);
+    };
     auto restart = [&](std::size_t at) {
         line = {at, at, 0};
         space = std::string_view::npos;
@@ -42,7 +49,7 @@ void break_lines(std::string_view s, double width, std::vector<TextLine>& lines)
     while (i < s.size()) {
         char c = s[i];
         if (c == '\n') {
-            finish(i, line.em);
+            end_line(i);
             restart(i + 1);
             in_word = false;
             ++i;
@@ -52,7 +59,7 @@ void break_lines(std::string_view s, double width, std::vector<TextLine>& lines)
         double w = n == 2 ? 1.0 : 0.5;
         if (wrap && i > line.begin && line.em + w > limit) {
             if (c == ' ') {  // the break falls on a space, which goes
-                finish(i, line.em);
+                end_line(i);
                 restart(i + 1);
                 in_word = false;
                 ++i;
@@ -66,7 +73,7 @@ void break_lines(std::string_view s, double width, std::vector<TextLine>& lines)
                 space = std::string_view::npos;
                 continue;  // the same character, measured on the new line
             }
-            finish(i, line.em);
+            end_line(i);
             restart(i);
         }
         if (c == ' ') {
@@ -77,7 +84,7 @@ void break_lines(std::string_view s, double width, std::vector<TextLine>& lines)
         line.em += w;
         i += n;
     }
-    finish(s.size(), line.em);
+    end_line(s.size());
 }
 
 }  // namespace kestrode::svg

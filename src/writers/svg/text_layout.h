@@ -4,7 +4,7 @@
 // counts 1/2 em. A line ends at each '\n' (the drawing's paragraph break)
 // and before the character that would take it past the box's width; inside
 // a word of half-width characters the line ends at the word's last space
-// instead, when the line has one, and that space is dropped. Empty
+// instead, when the line has one. A space where a line ends is dropped. Empty
 // paragraphs leave no line, as in TeX. A box narrower than 1 em is not
 // wrapped at all, so that no line holds less than one character's width.
 #pragma once
