@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/locale.h"
 #include "driver/run.h"
 #include "text/sjis.h"
 
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     kestrode::Writer out(1, kestrode::Writer::ErrorMode::fatal,
                          std::string(kestrode::sj<"標準出力">()));
     kestrode::Writer err(2, kestrode::Writer::ErrorMode::remember, "stderr");
+    // Messages follow the terminal; the conversion itself never does.
+    bool utf8 = kestrode::locale_is_utf8();
+    if (utf8) err.transcode_from_sjis(true);
     kestrode::RunIo io{out, err, ""};
+    io.utf8_messages = utf8;
     return kestrode::run(args, io);
 }

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include "driver/fatal.h"
+#include "text/charset.h"
 #include "text/sjis.h"
+#include "text/text_units.h"
 
 namespace kestrode {
 
@@ -41,7 +43,7 @@ Writer::~Writer() { delete[] buffer_; }
 void Writer::put_large(std::string_view s) {
     drain();
     if (s.size() > kBufferSize) {
-        write_out(s.data(), s.size());  // large blocks bypass the buffer
+        deliver(s.data(), s.size(), false);  // large blocks bypass the buffer
         return;
     }
     std::memcpy(buffer_, s.data(), s.size());
@@ -63,10 +65,50 @@ void Writer::put(Fixed f) {
     put(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
 }
 
-void Writer::drain() {
+void Writer::drain(bool whole) {
     std::size_t n = used_;
     used_ = 0;
-    write_out(buffer_, n);
+    deliver(buffer_, n, whole);
+}
+
+namespace {
+
+// Whether `s` ends with a lead byte whose trail is not in `s`. Only a scan
+// from the start tells a lead from a trail of the same value.
+bool ends_inside_character(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) i += is_sjis_lead(static_cast<unsigned char>(s[i])) ? 2 : 1;
+    return i > s.size();
+}
+
+}  // namespace
+
+void Writer::deliver(const char* data, std::size_t size, bool whole) {
+    if (transcoder_ == nullptr) return write_out(data, size);
+    std::string_view in(data, size);
+    if (!carry_.empty()) {
+        carry_.append(data, size);
+        in = carry_;
+    }
+    std::size_t keep = !whole && ends_inside_character(in) ? 1 : 0;
+    converted_.clear();
+    transcoder_->append(converted_, in.substr(0, in.size() - keep));
+    carry_ = std::string(in.substr(in.size() - keep));
+    write_out(converted_.data(), converted_.size());
+}
+
+void Writer::transcode_from_sjis(bool on) {
+    if (on == (transcoder_ != nullptr)) return;
+    drain(true);
+    if (!on) {
+        transcoder_.reset();
+        return;
+    }
+    try {
+        transcoder_ = std::make_unique<Cp932ToUtf8>();
+    } catch (const FatalError&) {
+        // No CP932 in the C library: Shift-JIS is still every word of the message.
+    }
 }
 
 void Writer::write_out(const char* data, std::size_t size) {
@@ -99,7 +141,7 @@ void Writer::write_out(const char* data, std::size_t size) {
 }
 
 bool Writer::flush() {
-    drain();
+    drain(true);
     return error_ == 0;
 }
 

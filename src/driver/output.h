@@ -2,6 +2,8 @@
 // standard error and image files. Numbers are formatted without printf.
 // A failed write is remembered; a writer made with ErrorMode::fatal throws
 // the run's FatalError at once, so that lost output never looks like success.
+// Messages are written in Shift-JIS; a writer for a UTF-8 terminal converts
+// them as the buffer goes out, so the writing itself stays the same.
 #pragma once
 
 #include <array>
@@ -9,10 +11,13 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace kestrode {
+
+class Cp932ToUtf8;
 
 // A signed value written as printf "%Nd" (right-aligned in `width`).
 struct Padded {
@@ -89,6 +94,13 @@ public:
         return buffer_ + used_;
     }
     void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+
+    // From now on, convert what goes out from Shift-JIS to UTF-8 (on) or
+    // write it as it is (off). What was written before goes out first, in
+    // the form it was written for. Without a converter in the C library the
+    // bytes stay Shift-JIS.
+    void transcode_from_sjis(bool on);
+    bool transcoding() const { return transcoder_ != nullptr; }
 
     // Writes out the buffer; false once any write has failed.
     bool flush();
@@ -176,7 +188,10 @@ private:
     static char* emit(char* p, Fixed) { return p; }
 
     void put_large(std::string_view s);
-    void drain();
+    // `whole`: nothing more follows for now, so a lead byte at the end is not
+    // kept back for its trail.
+    void drain(bool whole = false);
+    void deliver(const char* data, std::size_t size, bool whole);
     void write_out(const char* data, std::size_t size);
 
     int fd_ = -1;
@@ -187,6 +202,10 @@ private:
     std::size_t used_ = 0;
     uint64_t total_ = 0;
     int error_ = 0;
+    // Null unless converting; then a lead byte whose trail is still to come
+    // waits in carry_.
+    std::unique_ptr<Cp932ToUtf8> transcoder_;
+    std::string carry_, converted_;
 };
 
 }  // namespace kestrode

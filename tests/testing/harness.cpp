@@ -88,6 +88,11 @@ std::string drain(int fd) {
 
 RunResult run_binary(const std::vector<std::string>& args, const std::string& cwd,
                      const std::string& stdout_path) {
+    return run_binary(args, cwd, stdout_path, {});
+}
+
+RunResult run_binary(const std::vector<std::string>& args, const std::string& cwd,
+                     const std::string& stdout_path, const std::vector<std::string>& environment) {
     // Output goes through files so that large outputs cannot block the child.
     char out_name[] = "/tmp/kestrode-out-XXXXXX";
     char err_name[] = "/tmp/kestrode-err-XXXXXX";
@@ -102,6 +107,11 @@ RunResult run_binary(const std::vector<std::string>& args, const std::string& cw
         ::dup2(err_fd, 2);
         // Messages follow the locale; the exact-byte tests expect Shift-JIS.
         ::setenv("LC_ALL", "C", 1);
+        for (const std::string& e : environment) {
+            std::size_t eq = e.find('=');
+            if (eq == std::string::npos) ::unsetenv(e.c_str());
+            else ::setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+        }
         std::vector<char*> argv;
         std::string binary = KESTRODE_BINARY;
         argv.push_back(binary.data());

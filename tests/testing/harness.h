@@ -54,6 +54,10 @@ RunResult convert(const build::Bytes& drawing, const std::vector<std::string>& o
 // to a file (for example /dev/full) instead of being captured.
 RunResult run_binary(const std::vector<std::string>& args, const std::string& cwd,
                      const std::string& stdout_path = "");
+// Same, with the child's environment changed after the LC_ALL=C that every
+// run gets: "NAME=value" sets a variable, a bare "NAME" removes it.
+RunResult run_binary(const std::vector<std::string>& args, const std::string& cwd,
+                     const std::string& stdout_path, const std::vector<std::string>& environment);
 
 // The six summary lines as the program writes them (Shift-JIS).
 std::string summary(const std::string& base, const std::string& title, int count, int x0, int y0,
