@@ -156,7 +156,9 @@ TEST(Base64, PaddingAndEveryDigit) {
     for (const Case& c : cases) EXPECT_EQ(base64(c.bytes), c.text) << c.text;
     // Six-bit groups 0 to 63 in order give every digit in order.
     std::string bytes;
-    for (int v = 0; v < 64; v += 4)
-        for (int k : {16, 8, 0}) bytes += static_cast<char>(((v << 18 | (v + 1) << 12 | (v + 2) << 6 | (v + 3)) >> k) & 0xFF);
+    for (int v = 0; v < 64; v += 4) {
+        int four = v << 18 | (v + 1) << 12 | (v + 2) << 6 | (v + 3);
+        for (int k : {16, 8, 0}) bytes += static_cast<char>((four >> k) & 0xFF);
+    }
     EXPECT_EQ(base64(bytes), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
 }
