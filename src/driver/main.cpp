@@ -1,5 +1,6 @@
 // kestrode: converts one Hanako version 1 drawing to TeX with tpic specials.
 #include <csignal>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     if (utf8) err.transcode_from_sjis(true);
     kestrode::RunIo io{out, err, ""};
     io.utf8_messages = utf8;
+    io.err_is_terminal = ::isatty(2) == 1;
     return kestrode::run(args, io);
 }

@@ -16,6 +16,8 @@ struct RunIo {
     // The locale is UTF-8: text meant for the user on standard output (the
     // usage banner) is converted there too. err converts already.
     bool utf8_messages = false;
+    // err is a terminal: a batch run shows its progress line there.
+    bool err_is_terminal = false;
 };
 
 // Returns the exit status: 0 after a complete conversion, -i or -h; 1 after
