@@ -3,6 +3,7 @@
 
 #include "driver/context.h"
 #include "writers/svg/svg_writer.h"
+#include "writers/tikz/tikz_writer.h"
 #include "writers/tpic/tpic_writer.h"
 
 namespace kestrode {
@@ -19,6 +20,7 @@ struct Output {
 constexpr Output outputs[] = {
     {OutputFormat::tpic, make_tpic_writer},
     {OutputFormat::svg, make_svg_writer},
+    {OutputFormat::tikz, make_tikz_writer},
 };
 
 }  // namespace

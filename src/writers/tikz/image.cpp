@@ -1,0 +1,56 @@
+// Images: each bitmap goes to STEM-N.png (1 bit a pixel) and STEM-N.eps
+// beside the output, N counting from 1 without limit, and the picture
+// includes STEM-N without an extension at the image's rectangle. graphicx
+// then takes the PNG with pdfTeX, LuaTeX, XeTeX and dvipdfmx, and the EPS
+// with dvips, which reads no PNG. An image whose PNG cannot be written
+// gets no lines; one whose EPS cannot is still drawn for the PDF engines.
+#include <algorithm>
+#include <cstdlib>
+
+#include "image/bitmap.h"
+#include "image/png.h"
+#include "image/side_file.h"
+#include "text/sjis.h"
+#include "writers/tikz/tikz_writer.h"
+
+namespace kestrode {
+
+std::string TikzWriter::next_image_stem() {
+    std::string stem = ctx_.output_stem;
+    if (stem.empty()) {
+        stem = ctx_.base_name;
+        std::size_t dot = stem.rfind('.');
+        if (dot != std::string::npos) stem.resize(dot);
+    }
+    // \includegraphics reads the name as TeX: keep to characters that
+    // mean nothing to it, in every engine and encoding.
+    for (char& c : stem) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '+' || c == '.';
+        if (!plain) c = '_';
+    }
+    if (stem.empty()) stem = "image";
+    return stem + "-" + std::to_string(++images_);
+}
+
+void TikzWriter::draw_image(const ImageElement& image) {
+    if (ctx_.options.comments) {
+        out_.put("% ");
+        put_line_text(sj<"(21)イメージ(">());
+        out_.line(image.width, "x", image.rows, ")\n");
+    }
+    if (image.bitmap == nullptr) return;
+    int x0 = std::min(image.low.x, image.high.x), y0 = std::min(image.low.y, image.high.y);
+    int w = std::abs(int{image.high.x} - int{image.low.x}), h = std::abs(int{image.high.y} - int{image.low.y});
+    if (w == 0 || h == 0) return;  // nothing to see, and graphicx cannot scale to it
+    std::string png = encode_png(*image.bitmap);
+    if (png.empty()) return;
+    std::string stem = next_image_stem();
+    if (!write_side_file(ctx_, stem + ".png", png)) return;
+    png = {};
+    write_side_file(ctx_, stem + ".eps", encode_eps(*image.bitmap));
+    out_.line("\\node[kestrode image] at (", x0, ",", y0, ") {\\includegraphics[width=", w,
+              "\\kestrodeunit,height=", h, "\\kestrodeunit]{", stem, "}};\n");
+}
+
+}  // namespace kestrode

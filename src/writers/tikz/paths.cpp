@@ -1,0 +1,122 @@
+// Lines, polylines, points, arcs and fills, as PGF basic-layer paths.
+// Every vertex is written as read, in milli-inches; the picture's macros
+// scale it. Arcs become Bézier curves from the shared geometry.
+#include <cstdlib>
+
+#include "text/sjis.h"
+#include "writers/common/geometry.h"
+#include "writers/tikz/tikz_styles.h"
+#include "writers/tikz/tikz_writer.h"
+
+namespace kestrode {
+
+namespace {
+
+constexpr std::string_view point_kind_names[7] = {
+    sj<"●">(), sj<"■">(), sj<"▲">(), sj<"＋">(), sj<"○">(), sj<"△">(), sj<"×">(),
+};
+constexpr std::string_view point_size_names[3] = {sj<"小">(), sj<"中">(), sj<"大">()};
+
+// The state a fill leaves behind differs from a plain colour's.
+constexpr int kPlainFill = 1000;
+
+}  // namespace
+
+void TikzWriter::use_key(int& current, int wanted, std::string_view key) {
+    if (current == wanted) return;
+    out_.line("\\KK{", key, "}");
+    current = wanted;
+}
+
+void TikzWriter::use_pen(uint16_t pen) {
+    if (pen_ != pen) kind_ = -1;  // dashes are measured against the pen
+    use_key(pen_, pen, kPenKeys[pen]);
+}
+
+void TikzWriter::use_kind(uint16_t kind) { use_key(kind_, kind, kKindKeys[kind]); }
+
+void TikzWriter::use_colour(uint16_t colour) {
+    uint16_t c = colours_ ? colour : uint16_t{kBlack};
+    if (colour_ == c && fill_ == kPlainFill + c) return;
+    colour_ = -1;
+    use_key(colour_, c, kColourKeys[c]);  // stroke and fill
+    fill_ = kPlainFill + c;
+}
+
+void TikzWriter::use_fill(uint16_t shade, uint16_t colour) {
+    uint16_t c = colours_ ? colour : uint16_t{kBlack};
+    int wanted = shade * 8 + c;
+    if (fill_ == wanted) return;
+    int percent = static_cast<int>(kShadeGrey[shade < 11 ? shade : 0] * 100 + 0.5);
+    out_.line("\\KK{fill={kestrode ", kColourKeys[c], "}{", percent, "}}");
+    fill_ = wanted;
+}
+
+void TikzWriter::draw_path(const PathElement& path) {
+    const ElementAttributes& a = path.attributes;
+    if (ctx_.options.comments)
+        comment(path.record_kind == 1 ? sj<"( 1)直線:">() : sj<"( 6)連続直線:">(), a.colour);
+    if (path.vertices.size() < 2) return;
+    use_pen(a.width);
+    use_kind(a.kind);
+    if (colours_) use_colour(a.colour);
+    bool first = true;
+    for (const Point& p : path.vertices) {
+        out_.line(first ? "\\KM " : "\\KL ", p.x, " ", p.y, " ");
+        first = false;
+    }
+    out_.put("\\KS\n");
+}
+
+void TikzWriter::draw_point(const PointElement& point) {
+    const ElementAttributes& a = point.attributes;
+    if (ctx_.options.comments) {
+        scratch_.assign(sj<"( 0)点(">());
+        scratch_.append(point_size_names[a.width < 3 ? a.width : 0]);
+        scratch_.append(point_kind_names[a.kind < 7 ? a.kind : 0]);
+        scratch_.append("):");
+        comment(scratch_, a.colour);
+    }
+    use_pen(0);
+    use_kind(kSolid);
+    use_colour(a.colour);
+    int radius = std::abs(int{point.radius});
+    out_.line("\\KK{", kMarkKeys[a.kind < 7 ? a.kind : 0], "={", point.centre.x, "}{", point.centre.y, "}{", radius,
+              "}}\n");
+}
+
+void TikzWriter::draw_arc(const ArcElement& arc) {
+    const ElementAttributes& a = arc.attributes;
+    if (ctx_.options.comments) comment(sj<"( 4)円弧:">(), a.colour);
+    geometry::ArcShape shape = geometry::arc_shape(arc);
+    if (!shape.full && shape.to <= shape.from) return;  // tpic draws nothing either
+    use_pen(a.width);
+    use_kind(a.kind);
+    if (colours_) use_colour(a.colour);
+    std::vector<geometry::Vec>& curve = curve_;
+    curve.clear();
+    geometry::arc_beziers(shape, curve);
+    out_.line("\\KM ", Fixed{curve[0].x, 2}, " ", Fixed{curve[0].y, 2}, " ");
+    for (std::size_t i = 1; i + 2 < curve.size(); i += 3)
+        out_.line("\\KC ", Fixed{curve[i].x, 2}, " ", Fixed{curve[i].y, 2}, " ", Fixed{curve[i + 1].x, 2}, " ",
+                  Fixed{curve[i + 1].y, 2}, " ", Fixed{curve[i + 2].x, 2}, " ", Fixed{curve[i + 2].y, 2}, " ");
+    out_.put(shape.full ? "\\pgfpathclose\\KS\n" : "\\KS\n");
+}
+
+void TikzWriter::draw_fill(const FillElement& fill) {
+    if (ctx_.options.comments) comment(sj<"(10)塗りつぶし:">(), fill.colour);
+    if (fill.omitted) return;
+    for (std::size_t k = 0; k < fill.outline_count(); ++k) {
+        std::span<const Point> outline = fill.outline(k);
+        if (outline.size() < 3) continue;  // no area
+        use_fill(fill.shade, fill.colour);
+        bool first = true;
+        for (const Point& p : outline) {
+            out_.line(first ? "\\KM " : "\\KL ", p.x, " ", p.y, " ");
+            first = false;
+        }
+        out_.put("\\KF\n");
+    }
+}
+
+}  // namespace kestrode

@@ -1,0 +1,130 @@
+// The top of every picture: the unit, the path macros, and one key per
+// pen, line kind, colour and point mark, made from the shared geometry so
+// that TikZ and SVG draw alike.
+//
+// Dash lengths are written against \pgflinewidth (a dot is a dash as long
+// as the pen is wide), so a line kind's key is set again after every
+// change of pen.
+#include <string>
+
+#include "driver/output.h"
+#include "text/sjis.h"
+#include "writers/common/geometry.h"
+#include "writers/tikz/tikz_styles.h"
+#include "writers/tikz/tikz_writer.h"
+
+namespace kestrode {
+
+const std::string_view kColourNames[7] = {
+    sj<"青">(), sj<"赤">(), sj<"紫">(), sj<"緑">(), sj<"水">(), sj<"黄">(), sj<"黒白">(),
+};
+
+// The registers are allocated once per document, the macros are local to
+// the picture. \KV and \KW set a vertical text (one line, paragraph) with
+// \tate where the engine has it, and otherwise turned as tpic turns it:
+// #1 #2 the turned place, #3 #4 the column's centre, #5 the width, #6 node
+// options, #7 the text. A paragraph's column sits half the math axis
+// (0.25em) right of the turned box's middle, as the turned minipage does.
+const std::string_view kPictureSetup =
+    "\\providecommand\\kestrodescale{1}%\n"
+    "\\ifdefined\\kestrodeunit\\else\n"
+    "  \\csname newdimen\\endcsname\\kestrodeunit\\csname newdimen\\endcsname\\kestrodex\n"
+    "  \\csname newdimen\\endcsname\\kestrodey\\csname newdimen\\endcsname\\kestroder\n"
+    "\\fi\n"
+    "\\begin{tikzpicture}%\n"
+    "\\kestrodeunit=\\kestrodescale pt\\relax\\kestrodeunit=0.07227\\kestrodeunit\n"
+    "\\tikzset{x=\\kestrodeunit,y=-\\kestrodeunit}%\n"
+    "\\def\\KM#1 #2 {\\pgfpathqmoveto{#1\\kestrodeunit}{-#2\\kestrodeunit}}%\n"
+    "\\def\\KL#1 #2 {\\pgfpathqlineto{#1\\kestrodeunit}{-#2\\kestrodeunit}}%\n"
+    "\\def\\KC#1 #2 #3 #4 #5 #6 {\\pgfpathqcurveto{#1\\kestrodeunit}{-#2\\kestrodeunit}"
+    "{#3\\kestrodeunit}{-#4\\kestrodeunit}{#5\\kestrodeunit}{-#6\\kestrodeunit}}%\n"
+    "\\def\\KS{\\pgfusepathqstroke}\\def\\KF{\\pgfusepathqfill}%\n"
+    "\\def\\KK#1{\\pgfkeys{/kestrode/#1}}%\n"
+    "\\def\\Kmark#1#2#3{\\kestrodex=#1\\kestrodeunit\\kestrodey=-#2\\kestrodeunit\\kestroder=#3\\kestrodeunit}%\n"
+    "\\def\\Kp#1#2{\\pgfqpoint{\\dimexpr\\kestrodex+#1\\kestroder\\relax}{\\dimexpr\\kestrodey-#2\\kestroder\\relax}}%\n"
+    "\\long\\def\\KV#1#2#3#4#5#6#7{\\ifdefined\\tate\n"
+    "  \\node[kestrode text,#6,anchor=center] at (#3,#4) {\\hbox{\\tate#7}};%\n"
+    "  \\else\\node[kestrode text,#6,anchor=center,rotate=-90] at (#1,#2) {#7};\\fi}%\n"
+    "\\long\\def\\KW#1#2#3#4#5#6#7{\\ifdefined\\tate\n"
+    "  \\node[kestrode text,#6,anchor=center] at (#3,#4) {\\kern.5em\\vbox{\\tate\\hsize=#5\\kestrodeunit\n"
+    "    \\parindent=0pt\\relax#7}};%\n"
+    "  \\else\\node[kestrode text,#6,anchor=base west,rotate=-90] at (#1,#2)\n"
+    "    {\\begin{minipage}{#5\\kestrodeunit}#7\\end{minipage}};\\fi}%\n"
+    "\\tikzset{kestrode text/.style={inner sep=0pt,outer sep=0pt},%\n"
+    "  kestrode image/.style={inner sep=0pt,outer sep=0pt,anchor=north west}}%\n";
+
+namespace {
+
+// Milli-inches as points, for lengths that do not scale with the figure.
+Fixed points(double mils) { return {mils * 0.07227, 5}; }
+
+void write_dash(Writer& out, const geometry::LineKindShape& k) {
+    out.put("{\\pgfsetdash{");
+    if (k.period == 0) {
+        out.put("}{0pt}}");
+        return;
+    }
+    if (k.dots == 0) {
+        out.line("{", points(k.dash), "pt}{", points(k.period - k.dash), "pt}}{0pt}}");
+        return;
+    }
+    if (k.dash == 0) {
+        out.line("{\\pgflinewidth}{", points(k.period), "pt-\\pgflinewidth}}{0pt}}");
+        return;
+    }
+    double step = (k.period - k.dash) / (k.dots + 1);
+    out.line("{", points(k.dash), "pt}{", points(step), "pt-0.5\\pgflinewidth}");
+    for (int i = 0; i < k.dots; ++i)
+        out.line("{\\pgflinewidth}{", points(step), i + 1 < k.dots ? "pt-\\pgflinewidth}" : "pt-0.5\\pgflinewidth}");
+    out.put("}{0pt}}");
+}
+
+// A mark's corners as multiples of its radius.
+void write_mark(Writer& out, PointKind kind) {
+    PointElement unit;
+    unit.attributes.kind = kind;
+    unit.radius = 1;
+    geometry::Mark m = geometry::point_mark(unit);
+    out.put("{\\Kmark{#1}{#2}{#3}");
+    if (m.shape == geometry::Mark::circle) {
+        out.put("\\pgfpathcircle{\\Kp00}{\\kestroder}");
+    } else {
+        for (int i = 0; i < m.count; ++i) {
+            bool move = i == 0 || (m.shape == geometry::Mark::strokes && i % 2 == 0);
+            out.line(move ? "\\pgfpathmoveto{\\Kp{" : "\\pgfpathlineto{\\Kp{", Fixed{m.p[i].x, 5}, "}{",
+                     Fixed{m.p[i].y, 5}, "}}");
+        }
+        if (m.shape == geometry::Mark::polygon) out.put("\\pgfpathclose");
+    }
+    out.put(m.filled ? "\\pgfusepathqfillstroke}" : "\\pgfusepathqstroke}");
+}
+
+}  // namespace
+
+void TikzWriter::write_styles() {
+    Writer& out = out_;
+    for (int c = 0; c < 7; ++c) {
+        const geometry::Rgb& rgb = geometry::kColours[c];
+        out.line("\\providecolor{kestrode ", kColourKeys[c], "}{rgb}{", Fixed{rgb.r, 3}, ",", Fixed{rgb.g, 3}, ",",
+                 Fixed{rgb.b, 3}, "}%\n");
+    }
+    out.put("\\pgfkeys{/kestrode/.cd,%\n");
+    for (int p = 0; p < 3; ++p)
+        out.line("  ", kPenKeys[p], "/.code={\\pgfsetlinewidth{", points(geometry::kPenWidth[p]), "pt}},%\n");
+    for (int k = 0; k < 7; ++k) {
+        out.line("  ", kKindKeys[k], "/.code=");
+        write_dash(out, geometry::kLineKinds[k]);
+        out.put(",%\n");
+    }
+    for (int c = 0; c < 7; ++c)
+        out.line("  ", kColourKeys[c], "/.code={\\pgfsetcolor{kestrode ", kColourKeys[c], "}},%\n");
+    out.put("  fill/.code 2 args={\\pgfsetfillcolor{#1!#2!white}},%\n");
+    for (int m = 0; m < 7; ++m) {
+        out.line("  ", kMarkKeys[m], "/.code n args={3}");
+        write_mark(out, static_cast<PointKind>(m));
+        out.put(",%\n");
+    }
+    out.put("  restyle/.try}%\n");
+}
+
+}  // namespace kestrode

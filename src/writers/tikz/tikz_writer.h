@@ -1,0 +1,77 @@
+// The TikZ output: one tikzpicture, drawn with PGF's basic layer so that
+// TeX stays fast on large drawings, and restylable through keys defined
+// once at the top of the picture.
+//
+// Coordinates are written as the elements give them, milli-inches with y
+// down; the picture's macros multiply them by \kestrodeunit (0.07227pt
+// times \kestrodescale) and turn y up. Paths are
+//   \KM x y \KL x y ... \KS        moveto, linetos, stroke
+//   \KC x1 y1 x2 y2 x y            a cubic Bézier (arcs)
+//   \KF                            fill instead of stroke
+// and a key of /kestrode/ (\KK{thick}, \KK{chain}, \KK{red}) is set only
+// when it changes, so that a run of alike paths costs one key.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/context.h"
+#include "elements/drawing_writer.h"
+#include "text/charset.h"
+#include "writers/common/geometry.h"
+
+namespace kestrode {
+
+class TikzWriter : public DrawingWriter {
+public:
+    explicit TikzWriter(Context& ctx);
+    ~TikzWriter() override;
+
+    void begin_drawing(const DrawingInfo& info) override;
+    void end_drawing() override;
+    void begin_group(const GroupElement& group) override;
+    void end_group() override;
+    void draw_path(const PathElement& path) override;
+    void draw_point(const PointElement& point) override;
+    void draw_arc(const ArcElement& arc) override;
+    void draw_fill(const FillElement& fill) override;
+    void draw_text(const TextElement& text) override;
+    void draw_image(const ImageElement& image) override;
+    void unsupported(int16_t kind) override;
+
+private:
+    // Shift-JIS `sjis` in the output's encoding, for comments and names:
+    // control characters become spaces, so that nothing leaves the line.
+    void put_line_text(std::string_view sjis);
+    // "% " and a comment's label (Shift-JIS), then the colour's name.
+    void comment(std::string_view label, uint16_t colour);
+    void write_styles();
+    // Keys set only when they change.
+    void use_pen(uint16_t pen);
+    void use_kind(uint16_t kind);
+    void use_colour(uint16_t colour);
+    void use_fill(uint16_t shade, uint16_t colour);
+    void use_key(int& current, int wanted, std::string_view key);
+    // The text's characters, as the output's encoding and --plain-text want them.
+    void append_text(std::string& out, const TextBytes& bytes);
+    // The name of the next image's files, without extension.
+    std::string next_image_stem();
+
+    Context& ctx_;
+    Writer& out_;
+    bool sjis_ = false;
+    bool colours_ = false;
+    std::unique_ptr<Cp932ToUtf8> to_utf8_;  // for UTF-8 output only
+    int pen_ = -1, kind_ = -1, colour_ = -1, fill_ = -1;
+    int images_ = 0;
+    bool picture_open_ = false;
+    std::string scratch_, scratch2_;
+    std::vector<geometry::Vec> curve_;
+};
+
+std::unique_ptr<DrawingWriter> make_tikz_writer(Context& ctx);
+
+}  // namespace kestrode
