@@ -56,7 +56,10 @@ int run(const std::vector<std::string>& args, RunIo& io) {
         try {
             CommandLine cl = parse_command_line(args);
             if (cl.help && cl.help_on_stdout) {
+                io.out.transcode_from_sjis(io.utf8_messages);
                 print_usage(io.out, program_name);
+                io.out.flush();
+                io.out.transcode_from_sjis(false);
             } else if (cl.help) {
                 print_usage(io.err, program_name);
             } else if (cl.version) {

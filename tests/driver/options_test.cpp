@@ -108,3 +108,41 @@ TEST(Options, ProgramName) {
     };
     for (const Case& c : cases) EXPECT_EQ(parse_command_line({c.path, "-h"}).program_name, c.name) << c.path;
 }
+
+TEST(Options, LongOptions) {
+    using kestrode::OutputFormat;
+    using kestrode::TextEncoding;
+    CommandLine cl = parse({"--format=tikz", "--encoding=sjis", "--plain-text", "--color", "--standalone",
+                            "--jobs", "3", "--output-dir=out", "A", "B"});
+    EXPECT_EQ(cl.options.format, OutputFormat::tikz);
+    EXPECT_EQ(cl.options.encoding, TextEncoding::sjis);
+    EXPECT_TRUE(cl.options.plain_text && cl.options.colour && cl.options.standalone);
+    EXPECT_EQ(cl.jobs, 3);
+    EXPECT_EQ(cl.output_dir, "out");
+    EXPECT_EQ(cl.drawing_names, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(cl.drawing_name, "B");  // the last name wins outside --output-dir
+
+    EXPECT_EQ(parse({"--format", "svg", "F"}).options.format, OutputFormat::svg);
+    EXPECT_EQ(parse({"--form=svg", "F"}).options.format, OutputFormat::svg);  // an unambiguous prefix
+    EXPECT_EQ(parse({"--encoding=utf8", "F"}).options.encoding, TextEncoding::utf8);
+    // The letters keep their rules beside the long options.
+    CommandLine both = parse({"--format=svg", "-X250", "-cf", "F"});
+    EXPECT_EQ(both.options.shift_x, 250);
+    EXPECT_TRUE(both.options.comments && !both.options.no_fill);
+    // "--" ends the options: a name may then begin with "-".
+    EXPECT_EQ(parse({"--", "-c"}).drawing_name, "-c");
+
+    CommandLine help = parse({"--help", "--bogus"});
+    EXPECT_TRUE(help.help && help.help_on_stdout);
+    EXPECT_TRUE(parse({"--version"}).version);
+}
+
+TEST(Options, BadLongOptions) {
+    for (std::string bad : {"--bogus", "--format=pdf", "--format=", "--encoding=latin1", "--jobs=0",
+                            "--jobs=x", "--jobs=2x", "--color=yes", "--output-dir=", "--formats=svg", "--format"}) {
+        bool banner = false;
+        EXPECT_EQ(failure({"FIG", bad}, &banner), std::string(sj<"! オプションが不正です => ">()) + bad + "\n")
+            << bad;
+        EXPECT_TRUE(banner);
+    }
+}

@@ -146,3 +146,40 @@ TEST(Run, InvalidValueKeepsEarlierLinesWithoutBanner) {
                          "\t\\special{pn 6}%\n\t\\special{pa 0 0}%\n\t\\special{pa 2 2}%\n\t\\special{fp}%\n");
     EXPECT_EQ(r.err, sj<"! 線種 に関して不正な値が指定されました(7)\n">());
 }
+
+TEST(Run, HelpAndVersionOnStandardOutput) {
+    ScratchDir dir;
+    RunResult help = run_binary({"--help"}, dir.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, expected_banner());
+    EXPECT_EQ(help.err, "");
+    // In a UTF-8 locale the banner is UTF-8, word for word.
+    RunResult utf8 = run_binary({"--help"}, dir.path(), "", {"LC_ALL=C.UTF-8"});
+    EXPECT_NE(utf8.out.find("\xE8\x8A\xB1\xE5\xAD\x90 Ver1"), std::string::npos);  // 花子
+    EXPECT_EQ(utf8.out.find(sj<"花子">()), std::string::npos);
+
+    RunResult version = run_binary({"--version", "FIG"}, dir.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("kestrode ", 0), 0u);
+    EXPECT_EQ(version.out.find('\n'), version.out.size() - 1);
+
+    RunResult bad = run_binary({"--format=pdf", "FIG"}, dir.path());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, std::string(sj<"! オプションが不正です => --format=pdf\n">()) + expected_banner());
+}
+
+TEST(Run, NameWithoutDotFindsALowerCaseDrawing) {
+    ScratchDir dir;
+    dir.write("fig.drh", one_line_drawing());
+    RunResult r = run_binary({"fig"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(summary("fig.drh", "FIG", 1, 20, 40, 60, 80), 0), 0u);
+    // The upper-case name comes first when both exist.
+    DrawingBuilder other;
+    other.title = "UPPER";
+    dir.write("fig.DRH", other.bytes());
+    EXPECT_EQ(run_binary({"fig"}, dir.path()).out.rfind(summary("fig.DRH", "UPPER", 0, 0, 0, 0, 0), 0), 0u);
+    // Neither: the message names the upper-case form, as before.
+    RunResult missing = run_binary({"none"}, dir.path());
+    EXPECT_EQ(missing.err.rfind(sj<"! none.DRH がオープン出来ません\n">(), 0), 0u);
+}

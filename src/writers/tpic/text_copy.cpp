@@ -1,13 +1,16 @@
 // The characters of a text: Shift-JIS in, Shift-JIS out, byte by byte.
 // Control runs become one paragraph break, half-width katakana are widened,
 // two-byte characters pass whole; nothing is escaped for TeX, so markup
-// typed into a drawing takes effect.
+// typed into a drawing takes effect. With --plain-text TeX's special
+// characters are escaped instead, so that every text prints as typed.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
+#include "text/escape.h"
 #include "text/sjis.h"
+#include "text/text_units.h"
 #include "writers/tpic/tpic_writer.h"
 
 namespace kestrode {
@@ -50,7 +53,21 @@ constexpr auto byte_forms = [] {
 
 }  // namespace
 
+void TpicWriter::copy_plain_text(const TextBytes& bytes) {
+    characters_.clear();
+    decode_text(bytes, characters_);
+    escaped_.clear();
+    append_tex_escaped(escaped_, characters_, true);
+    std::string_view rest = escaped_;
+    for (std::size_t br; (br = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(br + 1)) {
+        out_.put(rest.substr(0, br));
+        out_.put("%\n\n");
+    }
+    out_.put(rest);
+}
+
 void TpicWriter::copy_text(const TextBytes& bytes) {
+    if (ctx_.options.plain_text) return copy_plain_text(bytes);
     Writer& out = out_;
     const unsigned char* file = bytes.file;
     const int64_t size = bytes.file_size;

@@ -60,6 +60,7 @@ private:
     void write_centre(Point c);
     // Streams a text's bytes, as Shift-JIS.
     void copy_text(const TextBytes& bytes);
+    void copy_plain_text(const TextBytes& bytes);
 
     Context& ctx_;
     Writer& out_;
@@ -67,6 +68,8 @@ private:
     // Pen width of the last pn special; -1 before the first.
     int16_t last_pen_width_ = -1;
     PbmNaming naming_;
+    // A text's characters and their escaped form, reused from text to text.
+    std::string characters_, escaped_;
 };
 
 }  // namespace kestrode

@@ -149,3 +149,22 @@ TEST(CopyText, ParagraphBody) {
 }
 
 }  // namespace
+
+// --plain-text: TeX's special characters print as typed; two-byte
+// characters, whose trail bytes may be "\" or "{", pass whole.
+TEST(CopyText, PlainText) {
+    struct Case {
+        std::string stored, copied;
+    } cases[] = {
+        {"50% A&B #1 $x$ a_b {c} ~^\\", "50\\% A\\&B \\#1 \\$x\\$ a\\_b \\{c\\} \\textasciitilde{}"
+                                        "\\textasciicircum{}\\textbackslash{}"},
+        {"\x95\x5c\x8e\x7b", "\x95\x5c\x8e\x7b"},  // 表 and 施: trail bytes 0x5C and 0x7B
+        {"A\r\n%", "A%\n\n\\%"},                   // breaks as without the option
+        {"\xb1", u(sj<"ア">())},                  // katakana widened
+    };
+    for (const Case& c : cases) {
+        RunResult r = convert_last(text(kBox, 0, c.stored), {"--plain-text"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, in_box(c.copied)) << c.stored;
+    }
+}
