@@ -1,54 +1,38 @@
 #include "raster.h"
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
+#include <ostream>
 #include <stdexcept>
 
 namespace kestrode::e2e {
 
-namespace {
+void PrintTo(const Rgb& c, std::ostream* os) { *os << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
 
-// Reads one header number of a PGM, skipping blanks and comments.
-int header_number(const std::string& s, std::size_t& i) {
-    for (;;) {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-        if (i < s.size() && s[i] == '#') {
-            while (i < s.size() && s[i] != '\n') ++i;
-            continue;
-        }
-        break;
-    }
-    if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i])))
-        throw std::runtime_error("PGM header: number expected");
-    int v = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) v = v * 10 + (s[i++] - '0');
-    return v;
-}
+int distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
-}  // namespace
-
-Raster Raster::read_pgm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
-    std::string s{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (s.size() < 2 || s[0] != 'P' || s[1] != '5') throw std::runtime_error(path + " is not a binary PGM");
-    std::size_t i = 2;
+Raster Raster::from_rgb(int width, int height, std::vector<unsigned char> rgb) {
+    std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (width < 0 || height < 0 || rgb.size() != 3 * n) throw std::runtime_error("RGB samples do not fill the page");
     Raster r;
-    r.width_ = header_number(s, i);
-    r.height_ = header_number(s, i);
-    if (header_number(s, i) != 255) throw std::runtime_error(path + ": 8-bit PGM expected");
-    ++i;  // the single blank after the maximum
-    std::size_t n = static_cast<std::size_t>(r.width_) * static_cast<std::size_t>(r.height_);
-    if (s.size() - i < n) throw std::runtime_error(path + ": pixel data cut short");
-    r.grey_.assign(s.begin() + static_cast<std::ptrdiff_t>(i), s.begin() + static_cast<std::ptrdiff_t>(i + n));
+    r.width_ = width;
+    r.height_ = height;
+    r.grey_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) r.grey_[i] = std::min({rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]});
+    r.rgb_ = std::move(rgb);
     return r;
 }
 
 int Raster::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 255;
     return grey_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+}
+
+Rgb Raster::rgb_at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    if (!colour()) return {grey_[i], grey_[i], grey_[i]};
+    return {rgb_[3 * i], rgb_[3 * i + 1], rgb_[3 * i + 2]};
 }
 
 namespace {
@@ -99,6 +83,45 @@ double Raster::mean(Box a) const {
     for (int y = a.y0; y <= a.y1; ++y)
         for (int x = a.x0; x <= a.x1; ++x, ++n) sum += at(x, y);
     return n ? sum / static_cast<double>(n) : 255.0;
+}
+
+long Raster::ink_count(Box a) const {
+    long n = 0;
+    for (int y = a.y0; y <= a.y1; ++y)
+        for (int x = a.x0; x <= a.x1; ++x) n += at(x, y) < kInk;
+    return n;
+}
+
+std::optional<Rgb> Raster::mean_ink(Box a) const {
+    double r = 0, g = 0, b = 0;
+    long n = 0;
+    for (int y = a.y0; y <= a.y1; ++y)
+        for (int x = a.x0; x <= a.x1; ++x) {
+            if (at(x, y) >= kInk) continue;
+            Rgb c = rgb_at(x, y);
+            r += c.r, g += c.g, b += c.b, ++n;
+        }
+    if (!n) return std::nullopt;
+    auto round = [n](double v) { return static_cast<int>(v / static_cast<double>(n) + 0.5); };
+    return Rgb{round(r), round(g), round(b)};
+}
+
+Raster Raster::crop(Box a) const {
+    int x0 = std::max(a.x0, 0), y0 = std::max(a.y0, 0);
+    int x1 = std::min(a.x1, width_ - 1), y1 = std::min(a.y1, height_ - 1);
+    int w = std::max(x1 - x0 + 1, 0), h = std::max(y1 - y0 + 1, 0);
+    Raster r;
+    r.width_ = w;
+    r.height_ = h;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            r.grey_.push_back(static_cast<unsigned char>(at(x, y)));
+            if (!colour()) continue;
+            Rgb c = rgb_at(x, y);
+            r.rgb_.insert(r.rgb_.end(), {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g),
+                                         static_cast<unsigned char>(c.b)});
+        }
+    return r;
 }
 
 }  // namespace kestrode::e2e
