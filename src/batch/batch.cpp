@@ -1,7 +1,195 @@
+// A batch run: every drawing named converted into one directory by a pool
+// of workers. Stems are handed out first, in command-line order, so that
+// names never depend on which worker is quicker; each worker then takes
+// the next drawing from a shared counter and converts it with a context of
+// its own. What a drawing reports is written as one block, every line
+// headed by the drawing's name, under the lock of standard error.
 #include "batch/batch.h"
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "batch/gallery.h"
+#include "batch/job.h"
+#include "batch/naming.h"
+#include "batch/progress.h"
+#include "driver/fatal.h"
+#include "text/escape.h"
+#include "text/sjis.h"
 
 namespace kestrode {
 
-int run_batch(const CommandLine&, RunIo&) { return 1; }
+namespace {
+
+// The directory as given without its trailing slashes ("/" stays).
+std::string trimmed(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+void make_directory(const std::string& dir) {
+    if (::mkdir(dir.c_str(), 0777) == 0) return;
+    struct stat st {};
+    if (errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+    std::string m(sj<"! ">());
+    m += dir;
+    m += sj<" が作成出来ません\n">();
+    throw FatalError(m, false);
+}
+
+bool valid_utf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = utf8_length(s.substr(i));
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+// Every line of `messages` headed by "NAME: ". Under a UTF-8 locale err
+// converts Shift-JIS; a name that is UTF-8 already goes out as it is.
+void write_block(Writer& err, const std::string& name, std::string_view messages) {
+    bool raw_name = err.transcoding() && valid_utf8(name);
+    while (!messages.empty()) {
+        std::size_t end = messages.find('\n');
+        std::string_view line = messages.substr(0, end);
+        messages.remove_prefix(end == std::string_view::npos ? messages.size() : end + 1);
+        if (raw_name) err.transcode_from_sjis(false);
+        err.line(name, ": ");
+        if (raw_name) err.transcode_from_sjis(true);
+        err.line(line, "\n");
+    }
+}
+
+std::string rename_note(const OutputNames::Choice& choice, const std::string& own_stem, const std::string& ext) {
+    std::string note(sj<"出力 ">());
+    note += own_stem + ext;
+    note += choice.input_in_way ? sj<" は変換する図形のファイルなので ">() : sj<" は他の図形の出力と重なるので ">();
+    note += choice.stem + ext;
+    note += sj<" とします\n">();
+    return note;
+}
+
+struct Batch {
+    const CommandLine& cl;
+    RunIo& io;
+    BatchTarget target;
+    std::vector<std::string> stems;
+    std::vector<std::string> notes;  // empty for most drawings
+    Gallery* gallery = nullptr;
+    std::mutex err_mutex;
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> failed{0};
+
+    // Converts drawing i and reports it; true when it converted.
+    bool convert_one(std::size_t i, Progress& progress) {
+        const std::string& name = cl.drawing_names[i];
+        DrawingResult result;
+        try {
+            result = convert_into_directory(target, name, stems[i]);
+        } catch (const std::bad_alloc&) {
+            result.ok = false;
+            result.messages = sj<"! メモリーが足りません\n">();
+        }
+        std::string messages = notes[i] + result.messages;
+        if (!messages.empty()) {
+            std::lock_guard<std::mutex> lock(err_mutex);
+            progress.clear_locked();
+            write_block(io.err, name, messages);
+            io.err.flush();
+        }
+        if (gallery != nullptr) {
+            Gallery::Entry entry;
+            entry.ok = result.ok;
+            entry.drawing_name = name;
+            entry.file = stems[i] + target.extension;
+            entry.title = std::move(result.title);
+            entry.element_count = result.element_count;
+            gallery->add(i, std::move(entry));
+        }
+        return result.ok;
+    }
+
+    void work(Progress& progress) {
+        const std::size_t count = cl.drawing_names.size();
+        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            bool ok = false;
+            try {
+                ok = convert_one(i, progress);
+            } catch (...) {
+                // Nothing may end a worker early: the run waits for every drawing.
+                try {
+                    if (gallery != nullptr) gallery->add(i, Gallery::Entry{false, cl.drawing_names[i], {}, {}, 0});
+                } catch (...) {
+                }
+            }
+            if (!ok) failed.fetch_add(1);
+            progress.done_one(!ok);
+        }
+    }
+};
+
+}  // namespace
+
+int run_batch(const CommandLine& cl, RunIo& io) {
+    const std::string dir = trimmed(cl.output_dir);
+    make_directory(dir);
+    Batch batch{cl, io, {}, {}, {}, nullptr, {}, {}, {}};
+    batch.target.options = cl.options;
+    batch.target.directory = dir + "/";
+    const bool svg = cl.options.format == OutputFormat::svg;
+    batch.target.extension = svg ? ".svg" : ".tex";
+
+    const std::size_t count = cl.drawing_names.size();
+    OutputNames names(batch.target.directory, batch.target.extension, cl.options.format == OutputFormat::tikz);
+    for (const std::string& name : cl.drawing_names) names.add_input(drawing_path_of(name));
+    batch.stems.reserve(count);
+    batch.notes.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        OutputNames::Choice choice = names.assign(cl.drawing_names[i]);
+        if (choice.renamed)
+            batch.notes[i] = rename_note(choice, output_stem_of(cl.drawing_names[i]), batch.target.extension);
+        batch.stems.push_back(std::move(choice.stem));
+    }
+
+    int status = 0;
+    std::unique_ptr<Gallery> gallery;
+    const std::string page = batch.target.directory + "index.html";
+    if (svg) {
+        gallery = std::make_unique<Gallery>(batch.target.directory, cl.output_dir, count);
+        if (names.is_input(page) || !gallery->open()) {
+            io.err.line(sj<"! ">(), page, sj<" がオープン出来ません\n">());
+            status = 1;
+            gallery.reset();
+        }
+        batch.gallery = gallery.get();
+    }
+
+    Progress progress(io.err, batch.err_mutex, count, io.err_is_terminal);
+    std::size_t jobs = cl.jobs > 0 ? static_cast<std::size_t>(cl.jobs) : std::thread::hardware_concurrency();
+    jobs = std::max<std::size_t>(1, std::min(jobs, count));
+    std::vector<std::thread> workers;
+    for (std::size_t k = 0; k < jobs; ++k) {
+        try {
+            workers.emplace_back([&] { batch.work(progress); });
+        } catch (const std::system_error&) {
+            break;  // fewer threads than asked: the ones there take the rest
+        }
+    }
+    if (workers.empty()) batch.work(progress);
+    progress.watch();
+    for (std::thread& t : workers) t.join();
+
+    if (gallery && !gallery->finish()) {
+        io.err.line(sj<"! ">(), page, sj<" に書き込めません\n">());
+        status = 1;
+    }
+    return batch.failed.load() > 0 ? 1 : status;
+}
 
 }  // namespace kestrode

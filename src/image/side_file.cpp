@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "batch/staged_file.h"
 #include "driver/context.h"
 #include "text/sjis.h"
 
@@ -42,21 +43,30 @@ bool write_side_file(Context& ctx, const std::string& name, std::string_view byt
         report(ctx, name, sj<" がオープン出来ません\n">());
         return false;
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    // Written under a temporary name and renamed, so that the file
+    // appears only complete. A name that could not be opened for writing
+    // (a folder, a read-only file) is refused as before.
+    struct stat st {};
+    bool present = ::lstat(path.c_str(), &st) == 0;
+    StagedFile file;
+    if ((present && (S_ISDIR(st.st_mode) || ::access(path.c_str(), W_OK) != 0)) ||
+        !file.open(ctx.image_directory)) {
         report(ctx, name, sj<" がオープン出来ません\n">());
         return false;
     }
     bool ok;
     {
-        Writer file(fd, Writer::ErrorMode::remember, name);
-        file.put(bytes);
-        ok = file.flush();
+        Writer out(file.fd(), Writer::ErrorMode::remember, name);
+        out.put(bytes);
+        ok = out.flush();
     }
-    if (::close(fd) != 0) ok = false;
     if (!ok) {
-        ::unlink(path.c_str());
+        file.discard();
         report(ctx, name, sj<" に書き込めません\n">());
+        return false;
+    }
+    if (!file.commit(path)) {
+        report(ctx, name, sj<" がオープン出来ません\n">());
         return false;
     }
     ctx.written_files.push_back(name);

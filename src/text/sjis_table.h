@@ -11,6 +11,8 @@ struct SjisEntry {
 
 inline constexpr SjisEntry kSjisTable[] = {
     {U'×', 0x817E},
+    {U'ⅰ', 0xEEEF},
+    {U'≠', 0x8182},
     {U'①', 0x8740},
     {U'■', 0x81A1},
     {U'▲', 0x81A3},
@@ -123,12 +125,14 @@ inline constexpr SjisEntry kSjisTable[] = {
     {U'・', 0x8145},
     {U'ー', 0x815B},
     {U'㈱', 0x878A},
+    {U'㍾', 0x878D},
     {U'一', 0x88EA},
     {U'上', 0x8FE3},
     {U'下', 0x89BA},
     {U'不', 0x9573},
     {U'中', 0x9286},
     {U'二', 0x93F1},
+    {U'他', 0x91BC},
     {U'付', 0x9574},
     {U'以', 0x88C8},
     {U'位', 0x88CA},
@@ -185,10 +189,12 @@ inline constexpr SjisEntry kSjisTable[] = {
     {U'数', 0x9094},
     {U'文', 0x95B6},
     {U'方', 0x95FB},
+    {U'施', 0x8E7B},
     {U'既', 0x8AF9},
     {U'明', 0x96BE},
     {U'時', 0x8E9E},
     {U'書', 0x8F91},
+    {U'朝', 0x92A9},
     {U'未', 0x96A2},
     {U'来', 0x9788},
     {U'標', 0x9557},
@@ -238,6 +244,7 @@ inline constexpr SjisEntry kSjisTable[] = {
     {U'込', 0x8D9E},
     {U'連', 0x9841},
     {U'部', 0x9594},
+    {U'重', 0x8F64},
     {U'量', 0x97CA},
     {U'鎖', 0x8DBD},
     {U'関', 0x8AD6},
@@ -248,6 +255,7 @@ inline constexpr SjisEntry kSjisTable[] = {
     {U'＋', 0x817B},
     {U'１', 0x8250},
     {U'２', 0x8251},
+    {U'＝', 0x8181},
 };
 
 }  // namespace kestrode

@@ -1,0 +1,74 @@
+// The gallery of an SVG batch run: DIR/index.html, one page of plain HTML
+// and CSS (no script) in UTF-8 that shows every drawing as a thumbnail.
+//
+// The page: a header with the directory's name and the number of drawings,
+// then a grid of fixed cells 240 px wide and 250 px high, in command-line
+// order. A converted drawing's cell is
+//   <figure><a class="thumb" href="STEM.svg"><img src="STEM.svg"
+//   loading="lazy" alt="TITLE"></a><figcaption>...</figcaption></figure>
+// with the thumbnail scaled into 240 x 180 px and the caption giving the
+// drawing's name as given on the command line (linking to the SVG), its
+// title and its element count. A drawing that failed keeps its place as a
+// cell of class "failed" with its name and no link or image, so that the
+// grid shows what is missing. A closing line counts the drawings and the
+// failures. Texts are UTF-8 and escaped; a file name that is not UTF-8 is
+// read as Shift-JIS. Hrefs are percent-encoded byte by byte.
+//
+// Rows go out in order as soon as every earlier drawing is done: only the
+// drawings finished ahead of a slower earlier one wait in memory.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "batch/staged_file.h"
+#include "driver/output.h"
+#include "text/charset.h"
+
+namespace kestrode {
+
+class Gallery {
+public:
+    struct Entry {
+        bool ok = false;
+        std::string drawing_name;  // as given
+        std::string file;          // the SVG's name in the directory
+        std::string title;         // Shift-JIS
+        int element_count = 0;
+    };
+
+    // `directory`: the output directory as a prefix ending in "/" (the
+    // page goes to directory + "index.html"); `heading`: its name as given.
+    Gallery(std::string directory, const std::string& heading, std::size_t drawings);
+    ~Gallery();
+
+    // False, with errno set, when the page cannot be created.
+    bool open();
+    // Drawing `index` (from 0, each once, in any order and from any thread).
+    void add(std::size_t index, Entry entry);
+    // Closes the page and puts it in place. False when it could not be written.
+    bool finish();
+
+    // HTML-escaped UTF-8 form of a name or title (exposed for the tests).
+    std::string text(std::string_view bytes, bool sjis);
+    static std::string href(std::string_view file);
+
+private:
+    void write_entry(const Entry& entry);
+
+    std::string directory_;
+    std::string heading_;
+    std::size_t drawings_;
+    std::mutex mutex_;
+    StagedFile file_;
+    std::unique_ptr<Writer> out_;
+    Cp932ToUtf8 utf8_;
+    std::map<std::size_t, Entry> waiting_;
+    std::size_t next_ = 0;
+    std::size_t failed_ = 0;
+};
+
+}  // namespace kestrode

@@ -1,0 +1,32 @@
+// One drawing of a batch run, converted into the output directory with a
+// context of its own, so that drawings can be converted side by side.
+#pragma once
+
+#include <string>
+
+#include "driver/options.h"
+
+namespace kestrode {
+
+struct BatchTarget {
+    ConverterOptions options;
+    std::string directory;  // the output directory as a prefix ending in "/"
+    std::string extension;  // of the main output: ".svg" or ".tex"
+};
+
+struct DrawingResult {
+    bool ok = false;
+    // Everything the conversion reported, Shift-JIS lines (empty when quiet).
+    std::string messages;
+    // From the drawing's summary, once the decoder got that far.
+    std::string title;  // Shift-JIS
+    int element_count = 0;
+};
+
+// Converts `drawing_name` to target.directory + stem + target.extension,
+// its images beside it. The output appears only complete; a drawing that
+// fails leaves neither it nor any image behind.
+DrawingResult convert_into_directory(const BatchTarget& target, const std::string& drawing_name,
+                                     const std::string& stem);
+
+}  // namespace kestrode

@@ -1,0 +1,76 @@
+#include "batch/naming.h"
+
+#include <sys/stat.h>
+
+namespace kestrode {
+
+namespace {
+
+bool tex_plain(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '+' || c == '.';
+}
+
+}  // namespace
+
+std::string OutputNames::key(const std::string& stem) const {
+    std::string k = stem;
+    for (char& c : k) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (tex_safe_images_ && !tex_plain(c)) c = '_';
+    }
+    return k;
+}
+
+std::string output_stem_of(const std::string& drawing_name) {
+    std::size_t slash = drawing_name.find_last_of("\\/");
+    std::string base = slash == std::string::npos ? drawing_name : drawing_name.substr(slash + 1);
+    std::size_t dot = base.rfind('.');
+    if (dot != std::string::npos) base.resize(dot);
+    return base.empty() ? std::string("drawing") : base;
+}
+
+std::string drawing_path_of(const std::string& drawing_name) {
+    if (drawing_name.find('.') != std::string::npos) return drawing_name;
+    struct stat st {};
+    std::string upper = drawing_name + ".DRH";
+    if (::stat(upper.c_str(), &st) == 0) return upper;
+    std::string lower = drawing_name + ".drh";
+    return ::stat(lower.c_str(), &st) == 0 ? lower : upper;
+}
+
+OutputNames::OutputNames(std::string directory, std::string extension, bool tex_safe_images)
+    : directory_(std::move(directory)), extension_(std::move(extension)), tex_safe_images_(tex_safe_images) {}
+
+void OutputNames::add_input(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        inputs_.insert({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)});
+}
+
+bool OutputNames::is_input(const std::string& path) const {
+    struct stat st {};
+    if (inputs_.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    return inputs_.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}) != 0;
+}
+
+OutputNames::Choice OutputNames::assign(const std::string& drawing_name) {
+    const std::string own = output_stem_of(drawing_name);
+    Choice choice;
+    long& next = next_suffix_[key(own)];
+    for (long n = next == 0 ? 1 : next;; ++n) {
+        std::string stem = n == 1 ? own : own + "-" + std::to_string(n);
+        if (taken_.count(key(stem)) != 0) continue;
+        if (is_input(directory_ + stem + extension_)) {
+            choice.input_in_way = true;
+            continue;
+        }
+        taken_.insert(key(stem));
+        next = n + 1;
+        choice.renamed = n != 1;
+        choice.stem = std::move(stem);
+        return choice;
+    }
+}
+
+}  // namespace kestrode

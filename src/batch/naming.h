@@ -1,0 +1,64 @@
+// Output names of a batch run.
+//
+// A drawing's outputs are named from its stem: its name behind the last
+// "/" or "\", up to the last "." (FIG.DRH and FIG give FIG; a name that
+// leaves nothing, such as ".DRH", gives "drawing"). Stems are handed out in
+// command-line order and kept apart without regard to ASCII case, since
+// archives come off media whose file systems fold case: a drawing whose
+// stem is taken gets STEM-2, or STEM-3 and so on. A stem is taken too when
+// its output already exists as one of the drawings being converted, so no
+// output replaces an input. The outputs and images of a stem (STEM.tex,
+// STEM-1.png, ...) are all named from it, so distinct stems keep them apart.
+// TikZ images carry the stem with every character that TeX might read as
+// something else made "_" (図1 and 表1 both give ___1-1.png), so for TikZ
+// stems are kept apart in that form too.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace kestrode {
+
+std::string output_stem_of(const std::string& drawing_name);
+
+// The file a drawing name is opened as, as the decoder opens it.
+std::string drawing_path_of(const std::string& drawing_name);
+
+class OutputNames {
+public:
+    // `directory`: the output directory as a prefix ending in "/";
+    // `extension`: of the main output, with its dot.
+    // `tex_safe_images`: side files are named from the stem's TeX-safe form.
+    OutputNames(std::string directory, std::string extension, bool tex_safe_images = false);
+
+    // Remembers the file behind `path` as an input, if it exists.
+    void add_input(const std::string& path);
+    // Whether `path` exists and is one of the inputs.
+    bool is_input(const std::string& path) const;
+
+    struct Choice {
+        std::string stem;
+        bool renamed = false;      // not the drawing's own stem
+        bool input_in_way = false; // renamed because the output would replace an input
+    };
+    // The stem of the next drawing in command-line order.
+    Choice assign(const std::string& drawing_name);
+
+private:
+    std::string key(const std::string& stem) const;
+
+    std::string directory_, extension_;
+    bool tex_safe_images_;
+    std::unordered_set<std::string> taken_;  // key() of every stem handed out
+    // Per key of a drawing's own stem, the suffix to try next: a thousand FIG.DRH
+    // from a thousand folders are named without trying every suffix again.
+    std::unordered_map<std::string, long> next_suffix_;
+    std::set<std::pair<uint64_t, uint64_t>> inputs_;  // device, inode
+};
+
+}  // namespace kestrode
