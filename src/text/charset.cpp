@@ -1,5 +1,6 @@
 #include "text/charset.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "driver/fatal.h"
@@ -8,8 +9,6 @@
 namespace kestrode {
 
 namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 bool is_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool is_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
@@ -28,7 +27,12 @@ std::size_t drop_controls(char* p, std::size_t n) {
 
 }  // namespace
 
-Cp932ToUtf8::Cp932ToUtf8() : cd_(::iconv_open("UTF-8", "CP932")) {
+Cp932ToUtf8::Cp932ToUtf8() : Cp932ToUtf8("\xEF\xBF\xBD") {}  // U+FFFD
+
+Cp932ToUtf8::Cp932ToUtf8(std::string_view replacement)
+    : cd_(::iconv_open("UTF-8", "CP932")),
+      replacement_(replacement),
+      room_per_byte_(std::max<std::size_t>(3, replacement.size())) {
     if (cd_ == reinterpret_cast<iconv_t>(-1))
         throw FatalError(std::string(sj<"! CP932 の変換が出来ません\n">()), false);
 }
@@ -36,14 +40,14 @@ Cp932ToUtf8::Cp932ToUtf8() : cd_(::iconv_open("UTF-8", "CP932")) {
 Cp932ToUtf8::~Cp932ToUtf8() { ::iconv_close(cd_); }
 
 void Cp932ToUtf8::append(std::string& out, std::string_view sjis) {
-    // One input byte gives at most three output bytes (a half-width katakana,
-    // or U+FFFD for a bad byte), so the room is made once.
+    // One input byte gives at most three output bytes (a half-width katakana)
+    // or the replacement for a bad byte, so the room is made once.
     const std::size_t base = out.size();
-    out.resize(base + 3 * sjis.size());
+    out.resize(base + room_per_byte_ * sjis.size());
     char* in = const_cast<char*>(sjis.data());  // iconv's signature; it does not write
     std::size_t in_left = sjis.size();
     char* to = out.data() + base;
-    std::size_t to_left = 3 * sjis.size();
+    std::size_t to_left = room_per_byte_ * sjis.size();
     ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh state for every call
     while (in_left > 0) {
         char* from = to;
@@ -52,11 +56,12 @@ void Cp932ToUtf8::append(std::string& out, std::string_view sjis) {
         to_left += static_cast<std::size_t>(to - from) - kept;
         to = from + kept;
         if (r != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) {  // not expected with three bytes for each, but never lose text
+        if (errno == E2BIG) {  // not expected with that room, but never lose text
             std::size_t done = static_cast<std::size_t>(to - out.data());
-            out.resize(out.size() + 3 * in_left + 16);
+            std::size_t more = room_per_byte_ * in_left + 16;
+            out.resize(out.size() + more);
             to = out.data() + done;
-            to_left += 3 * in_left + 16;
+            to_left += more;
             continue;
         }
         if (errno != EILSEQ && errno != EINVAL) break;
@@ -68,8 +73,8 @@ void Cp932ToUtf8::append(std::string& out, std::string_view sjis) {
             skip = 2;
         in += skip;
         in_left -= skip;
-        to += kReplacement.copy(to, kReplacement.size());
-        to_left -= kReplacement.size();
+        to += replacement_.copy(to, replacement_.size());
+        to_left -= replacement_.size();
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
 }

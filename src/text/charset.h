@@ -13,17 +13,22 @@ class Cp932ToUtf8 {
 public:
     // Throws FatalError when the C library has no CP932 converter.
     Cp932ToUtf8();
+    // `replacement` stands for each bad sequence instead of U+FFFD, for
+    // output that cannot take it (LuaTeX stops at a U+FFFD in its input).
+    explicit Cp932ToUtf8(std::string_view replacement);
     ~Cp932ToUtf8();
     Cp932ToUtf8(const Cp932ToUtf8&) = delete;
     Cp932ToUtf8& operator=(const Cp932ToUtf8&) = delete;
 
     // Appends the UTF-8 form of Shift-JIS `sjis`; a sequence that is not valid
-    // code page 932 becomes U+FFFD. '\n' passes as '\n'; every other control
+    // code page 932 becomes the replacement. '\n' passes as '\n'; every other control
     // character (C0 and DEL) is left out.
     void append(std::string& out, std::string_view sjis);
 
 private:
     iconv_t cd_;
+    std::string replacement_;
+    std::size_t room_per_byte_;  // output bytes that one input byte may need
 };
 
 }  // namespace kestrode

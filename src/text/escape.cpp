@@ -9,7 +9,6 @@ namespace kestrode {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-constexpr std::string_view kGetaMark = "\x81\xAC";           // 〓 in Shift-JIS
 
 // What a single ASCII byte becomes in TeX: empty for a byte that passes
 // as itself.
@@ -88,20 +87,22 @@ void append_tex_escaped(std::string& out, std::string_view text, bool sjis) {
                 // pTeX knows the JIS rows only: the user-defined area and the
                 // IBM extensions (leads 0xF0 and up) stop it with an error.
                 if (c < 0xF0) out.append(text, i, 2);
-                else out += kGetaMark;
+                else out += kTexReplacementSjis;
                 i += 2;
             } else if (c >= 0xA1 && c <= 0xDF) {
                 out += widened_kana(c);  // as the texts' own copier does
                 ++i;
             } else {
-                out += kGetaMark;
+                out += kTexReplacementSjis;
                 ++i;
             }
         } else {
             std::size_t n = utf8_length(text.substr(i));
             if (n == 0) {
-                out += kReplacement;
+                out += kTexReplacementUtf8;
                 n = 1;
+            } else if (text.compare(i, n, kReplacement) == 0) {
+                out += kTexReplacementUtf8;
             } else {
                 out.append(text, i, n);
             }

@@ -15,9 +15,15 @@ namespace kestrode {
 // trail byte such as 0x5C is never touched), and a byte that begins no valid
 // character (a lead without a trail, 0x80, 0xA0, 0xFD to 0xFF) becomes 〓,
 // the customary mark for a missing character; so does a character pTeX
-// cannot read (a lead of 0xF0 or above). Half-width katakana are widened. Without it the text is UTF-8,
-// whose characters pass whole; a byte that is not part of one becomes U+FFFD.
+// cannot read (a lead of 0xF0 or above). Half-width katakana are widened.
+// Without `sjis` the text is UTF-8, whose characters pass whole; a byte that
+// is not part of one, and U+FFFD itself, which stops LuaTeX, become 〓 too.
 void append_tex_escaped(std::string& out, std::string_view text, bool sjis);
+
+// 〓, what TeX output shows for a character that could not be read: the
+// replacement to give Cp932ToUtf8 for TeX, and its Shift-JIS form.
+inline constexpr std::string_view kTexReplacementUtf8 = "\xE3\x80\x93";
+inline constexpr std::string_view kTexReplacementSjis = "\x81\xAC";
 
 // For XML text and attribute values: & < > " ' as entities; control
 // characters other than '\n' and '\t', and U+FFFE and U+FFFF, which XML does

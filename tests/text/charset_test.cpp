@@ -67,6 +67,18 @@ TEST(Cp932ToUtf8, CallsAreIndependent) {
     EXPECT_EQ(out, kBad + kBad + "あ");
 }
 
+// A replacement of another length, as TeX output takes.
+TEST(Cp932ToUtf8, OwnReplacement) {
+    Cp932ToUtf8 convert("[?]");
+    std::string out;
+    convert.append(out, std::string(1000, '\x80') + "\x85\x40" "A\x82");
+    EXPECT_EQ(out, [] {
+        std::string r;
+        for (int i = 0; i < 1001; ++i) r += "[?]";
+        return r + "A[?]";
+    }());
+}
+
 // Every one- and two-byte input gives well-formed UTF-8 with no control
 // other than '\n', checked by converting the output once more.
 TEST(Cp932ToUtf8, EveryPairGivesCleanUtf8) {

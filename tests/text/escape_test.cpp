@@ -10,8 +10,9 @@ using kestrode::append_xml_escaped;
 
 namespace {
 
-const std::string kBad = "\xEF\xBF\xBD";  // U+FFFD
-const std::string kGeta = "\x81\xAC";     // 〓 in Shift-JIS
+const std::string kBad = "\xEF\xBF\xBD";     // U+FFFD
+const std::string kGeta = "\x81\xAC";        // 〓 in Shift-JIS
+const std::string kGetaUtf8 = "\xE3\x80\x93";  // 〓 in UTF-8
 
 struct EscapeCase {
     const char* name;
@@ -70,12 +71,14 @@ TEST(TexEscape, Utf8) {
     const EscapeCase cases[] = {
         {"characters pass whole", "\xE8\xA1\xA8{\xE2\x91\xA0}", "\xE8\xA1\xA8\\{\xE2\x91\xA0\\}"},
         {"four-byte character", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        // LuaTeX stops at a U+FFFD in its input.
+        {"replacement character", "a" + kBad + "b", "a" + kGetaUtf8 + "b"},
         // Not from the converter, but no byte goes out raw.
-        {"stray continuation", "a\x80" "b", "a" + kBad + "b"},
-        {"cut short", "\xE8\xA1", kBad + kBad},
-        {"overlong", "\xC0\xAF", kBad + kBad},
-        {"surrogate", "\xED\xA0\x80", kBad + kBad + kBad},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", kBad + kBad + kBad + kBad},
+        {"stray continuation", "a\x80" "b", "a" + kGetaUtf8 + "b"},
+        {"cut short", "\xE8\xA1", kGetaUtf8 + kGetaUtf8},
+        {"overlong", "\xC0\xAF", kGetaUtf8 + kGetaUtf8},
+        {"surrogate", "\xED\xA0\x80", kGetaUtf8 + kGetaUtf8 + kGetaUtf8},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", kGetaUtf8 + kGetaUtf8 + kGetaUtf8 + kGetaUtf8},
     };
     for (const EscapeCase& c : cases) {
         SCOPED_TRACE(c.name);
