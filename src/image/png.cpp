@@ -51,6 +51,9 @@ bool write_png(png_structp png, png_infop info, PngJob& job, png_uint_32 width, 
     png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 1);  // zlib's Z_BEST_SPEED
+    // Huffman codes alone: paper bytes shrink to a bit or two, at twice the
+    // speed of zlib's string matching, which 1-bit drawings gain little from.
+    png_set_compression_strategy(png, 2);  // Z_HUFFMAN_ONLY
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_buffer_size(png, 1 << 16);
     png_write_info(png, info);
