@@ -173,6 +173,7 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     Progress progress(io.err, batch.err_mutex, count, io.err_is_terminal);
     std::size_t jobs = cl.jobs > 0 ? static_cast<std::size_t>(cl.jobs) : std::thread::hardware_concurrency();
     jobs = std::max<std::size_t>(1, std::min(jobs, count));
+    progress.start();
     std::vector<std::thread> workers;
     for (std::size_t k = 0; k < jobs; ++k) {
         try {

@@ -34,6 +34,12 @@ void Progress::draw_locked() {
     drawn_ = true;
 }
 
+void Progress::start() {
+    if (!shown_) return;
+    std::lock_guard<std::mutex> lock(err_mutex_);
+    draw_locked();
+}
+
 void Progress::clear_locked() {
     if (!drawn_) return;
     err_.put(kWipe);

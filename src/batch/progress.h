@@ -21,6 +21,8 @@ public:
     Progress(Writer& err, std::mutex& err_mutex, std::size_t total, bool shown);
 
     bool shown() const { return shown_; }
+    // Draws the first line, before any worker can write a message.
+    void start();
     // One drawing done (any thread).
     void done_one(bool failed);
     // Waits until every drawing is done, redrawing the line when shown,
