@@ -1,7 +1,8 @@
 #!/bin/sh
 # The test suite under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# a bounded run of the fuzz target; any finding fails. The TeX typesetting
-# tests (label e2e) are left to the plain build: they test TeX, not memory.
+# a bounded run of the fuzz target; any finding fails. The end-to-end tests
+# (label e2e: TeX, Chromium, rsvg-convert) are left to the plain build:
+# they test those tools' pictures, not memory.
 #
 # Environment: KESTRODE_FUZZ_SECONDS (default 120), KESTRODE_SANITIZE_BUILD
 # and KESTRODE_FUZZ_BUILD (build directories, default build-sanitize and

@@ -1,11 +1,18 @@
 #!/bin/sh
 # Installs what building kestrode needs on a Debian machine, where missing.
-# With --tests also what the tests need: GoogleTest and the TeX tool chain
-# for the end-to-end typesetting tests, and clang for the fuzzer.
+# With --tests also what the tests need: GoogleTest; the TeX engines,
+# drivers and packages that the typesetting tests run (pLaTeX, upLaTeX,
+# LuaLaTeX, pdfLaTeX, XeLaTeX, dvipdfmx, dvips and Ghostscript, TikZ,
+# pdftoppm); Chromium, rsvg-convert and xmllint for the SVG tests, with
+# Japanese fonts for both; and clang for the fuzzer.
 set -eu
-packages="cmake g++ make"
+packages="cmake g++ make libpng-dev"
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages libgtest-dev texlive-lang-japanese texlive-latex-base ghostscript poppler-utils nkf fonts-ipafont-mincho fonts-ipafont-gothic clang libclang-rt-14-dev"
+    packages="$packages libgtest-dev"
+    packages="$packages texlive-lang-japanese texlive-latex-base texlive-latex-recommended texlive-latex-extra"
+    packages="$packages texlive-pictures texlive-luatex texlive-xetex ghostscript poppler-utils nkf"
+    packages="$packages chromium librsvg2-bin libxml2-utils fonts-ipafont-mincho fonts-ipafont-gothic"
+    packages="$packages clang libclang-rt-14-dev"
 fi
 missing=""
 for p in $packages; do

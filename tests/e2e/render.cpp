@@ -80,7 +80,10 @@ std::string number(double v) {
 ToolResult chromium(const TempDir& tmp, std::vector<std::string> extra, const std::string& url) {
     std::vector<std::string> argv{chromium_program(), "--headless", "--disable-gpu", "--disable-quic",
                                   "--no-first-run", "--disable-background-networking", "--disable-component-update",
-                                  "--disable-sync", "--hide-scrollbars", "--user-data-dir=" + tmp.file("profile")};
+                                  "--disable-sync", "--hide-scrollbars", "--user-data-dir=" + tmp.file("profile"),
+                                  // With a profile directory of its own but not incognito, Chromium 156
+                                  // takes the screenshot before the page is painted (blank or partial).
+                                  "--incognito"};
     if (geteuid() == 0) argv.push_back("--no-sandbox");  // the sandbox refuses to run as root
     argv.insert(argv.end(), extra.begin(), extra.end());
     argv.push_back(url);
@@ -181,26 +184,30 @@ Raster render_svg_rsvg(const std::string& svg_path, int dpi) {
 }
 
 // A copy of the page beside it, so that its relative addresses resolve
-// alike, with a script at its end that lists the images once the page
-// has loaded; Chromium prints the resulting document.
+// alike, with a script at its end that lists the images once each has
+// loaded or failed; Chromium prints the resulting document. Images that
+// load only when scrolled into view are made to load at once.
 std::vector<PageImage> page_images(const std::string& html_path) {
     std::ifstream in(html_path, std::ios::binary);
     if (!in) throw RenderError("chromium", "no file " + html_path);
     std::string html{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    html += "\n<script>window.addEventListener('load', function () {"
+    html += "\n<script>(function () {"
+            "var all = Array.prototype.slice.call(document.images);"
+            "all.forEach(function (m) { m.loading = 'eager'; });"
+            "Promise.all(all.map(function (m) { return m.decode().catch(function () {}); })).then(function () {"
             "var lines = ['KESTRODE-IMAGES'];"
-            "for (var i = 0; i < document.images.length; ++i) { var m = document.images[i];"
+            "all.forEach(function (m) {"
             "lines.push((m.complete && m.naturalWidth > 0 ? 'ok ' : 'broken ') + m.naturalWidth + ' ' +"
-            "m.naturalHeight + ' ' + encodeURIComponent(m.getAttribute('src') || '')); }"
+            "m.naturalHeight + ' ' + encodeURIComponent(m.getAttribute('src') || '')); });"
             "lines.push('KESTRODE-END'); var p = document.createElement('pre');"
-            "p.textContent = lines.join('\\n'); document.documentElement.appendChild(p); });</script>\n";
+            "p.textContent = lines.join('\\n'); document.documentElement.appendChild(p); }); })();</script>\n";
     fs::path probe = fs::path(html_path).parent_path() / (".page-images-" + std::to_string(getpid()) + ".html");
     std::ofstream(probe, std::ios::binary) << html;
     TempDir tmp;
     ToolResult r;
     try {
-        // A tall window, so that images loaded only when in view load too.
-        r = chromium(tmp, {"--window-size=1280,20000", "--virtual-time-budget=10000", "--dump-dom"}, file_url(probe));
+        // The budget lets the page's timers and loads run before the print.
+        r = chromium(tmp, {"--window-size=1280,1000", "--virtual-time-budget=10000", "--dump-dom"}, file_url(probe));
     } catch (...) {
         fs::remove(probe);
         throw;

@@ -122,7 +122,7 @@ TEST(HtmlRendering, ListsWhichImagesLoaded) {
     write(dir, "page.html",
           "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>body{margin:0}img{display:block}</style>"
           "</head><body><img src=\"boxes.svg\"><img src=\"missing.svg\" alt=\"gone\">"
-          "<img src=\"boxes.svg?a=1&amp;b=%20\" loading=\"lazy\" style=\"margin-top:4000px\"></body></html>\n");
+          "<img src=\"boxes.svg?a=1&amp;b=%20\" loading=\"lazy\" style=\"margin-top:20000px\"></body></html>\n");
     auto images = page_images(dir.file("page.html"));
     ASSERT_EQ(images.size(), 3u);
     EXPECT_TRUE(images[0].loaded);
