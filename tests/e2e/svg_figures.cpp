@@ -63,10 +63,10 @@ Raster keep(const std::string& svg, Raster picture, Renderer r) {
 }
 
 SvgWindow window_of(const std::string& svg, const Figure& f) {
-    // The whole SVG (extent and margins) at 96 CSS pixels an inch.
-    int w = static_cast<int>(std::ceil((f.width + 2 * kMargin) * 96 / 1000)) + 1;
-    int h = static_cast<int>(std::ceil((f.height + 2 * kMargin) * 96 / 1000)) + 1;
-    return {svg, w, h};
+    // The whole SVG (extent and margins) at 96 CSS pixels an inch, in
+    // steps of a quarter inch, a whole number of pixels at kDpi.
+    auto size = [](double mil) { return 24 * static_cast<int>(std::ceil((mil + 2 * kMargin) / 250)); };
+    return {svg, size(f.width), size(f.height)};
 }
 
 }  // namespace
