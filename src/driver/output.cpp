@@ -97,6 +97,11 @@ void Writer::deliver(const char* data, std::size_t size, bool whole) {
     write_out(converted_.data(), converted_.size());
 }
 
+void Writer::put_unconverted(std::string_view s) {
+    drain(true);  // the name begins a character: a lead before it has no trail
+    write_out(s.data(), s.size());
+}
+
 void Writer::transcode_from_sjis(bool on) {
     if (on == (transcoder_ != nullptr)) return;
     drain(true);

@@ -101,6 +101,12 @@ public:
     // bytes stay Shift-JIS.
     void transcode_from_sjis(bool on);
     bool transcoding() const { return transcoder_ != nullptr; }
+    // Bytes already in the terminal's encoding, such as a file name as it was
+    // typed: never converted. Without conversion, the same as put().
+    void put_verbatim(std::string_view s) {
+        if (transcoder_ == nullptr) return put(s);
+        put_unconverted(s);
+    }
 
     // Writes out the buffer; false once any write has failed.
     bool flush();
@@ -192,6 +198,7 @@ private:
     // kept back for its trail.
     void drain(bool whole = false);
     void deliver(const char* data, std::size_t size, bool whole);
+    void put_unconverted(std::string_view s);
     void write_out(const char* data, std::size_t size);
 
     int fd_ = -1;

@@ -79,6 +79,29 @@ TEST(WriterTranscode, FlushEndsADanglingLead) {
     EXPECT_EQ(sink, "x" + kBad + kBad);
 }
 
+// A name the user typed is in the terminal's encoding already.
+TEST(WriterTranscode, VerbatimName) {
+    const std::string name = "図形.DRH";  // UTF-8
+    std::string converted, plain;
+    {
+        Writer w(&converted);
+        w.transcode_from_sjis(true);
+        w.put("! ");
+        w.put_verbatim(name);
+        w.put(kestrode::sj<" がオープン\n">());
+        w.flush();
+    }
+    {
+        Writer w(&plain);
+        w.put("! ");
+        w.put_verbatim(name);
+        w.put(kestrode::sj<" がオープン\n">());
+        w.flush();
+    }
+    EXPECT_EQ(converted, "! 図形.DRH がオープン\n");
+    EXPECT_EQ(plain, "! " + name + std::string(kestrode::sj<" がオープン\n">()));
+}
+
 TEST(WriterTranscode, OnAndOff) {
     std::string sink;
     Writer w(&sink);
