@@ -31,6 +31,12 @@ bool plain_name(const std::string& name) {
            name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
 
+bool put_all(int fd, std::string_view bytes, const std::string& name) {
+    Writer out(fd, Writer::ErrorMode::remember, name);
+    out.put(bytes);
+    return out.flush();
+}
+
 }  // namespace
 
 bool write_side_file(Context& ctx, const std::string& name, std::string_view bytes) {
@@ -43,31 +49,42 @@ bool write_side_file(Context& ctx, const std::string& name, std::string_view byt
         report(ctx, name, sj<" がオープン出来ません\n">());
         return false;
     }
-    // Written under a temporary name and renamed, so that the file
-    // appears only complete. A name that could not be opened for writing
-    // (a folder, a read-only file) is refused as before.
+    // A plain file is written under a temporary name and renamed, so that
+    // it appears only complete; anything else of that name (a link, a
+    // device) is written through, as is a name that could not be opened
+    // for writing (a folder, a read-only file) refused.
     struct stat st {};
     bool present = ::lstat(path.c_str(), &st) == 0;
-    StagedFile file;
-    if ((present && (S_ISDIR(st.st_mode) || ::access(path.c_str(), W_OK) != 0)) ||
-        !file.open(ctx.image_directory)) {
-        report(ctx, name, sj<" がオープン出来ません\n">());
-        return false;
-    }
     bool ok;
-    {
-        Writer out(file.fd(), Writer::ErrorMode::remember, name);
-        out.put(bytes);
-        ok = out.flush();
-    }
-    if (!ok) {
-        file.discard();
-        report(ctx, name, sj<" に書き込めません\n">());
-        return false;
-    }
-    if (!file.commit(path)) {
-        report(ctx, name, sj<" がオープン出来ません\n">());
-        return false;
+    if (present && !S_ISREG(st.st_mode)) {
+        int fd = S_ISDIR(st.st_mode) ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            report(ctx, name, sj<" がオープン出来ません\n">());
+            return false;
+        }
+        ok = put_all(fd, bytes, name);
+        if (::close(fd) != 0) ok = false;
+        if (!ok) {
+            ::unlink(path.c_str());
+            report(ctx, name, sj<" に書き込めません\n">());
+            return false;
+        }
+    } else {
+        StagedFile file;
+        if ((present && ::access(path.c_str(), W_OK) != 0) || !file.open(ctx.image_directory)) {
+            report(ctx, name, sj<" がオープン出来ません\n">());
+            return false;
+        }
+        ok = put_all(file.fd(), bytes, name);
+        if (!ok) {
+            file.discard();
+            report(ctx, name, sj<" に書き込めません\n">());
+            return false;
+        }
+        if (!file.commit(path)) {
+            report(ctx, name, sj<" がオープン出来ません\n">());
+            return false;
+        }
     }
     ctx.written_files.push_back(name);
     return true;
