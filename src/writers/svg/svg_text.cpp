@@ -1,18 +1,20 @@
-// Texts, as the tpic output places them, in the measures of a 10 pt LaTeX
-// document (font size 10 pt, lines 12 pt apart):
-// - one line: centred on the middle of the trimmed box, where tpic centres
-//   its \makebox; the baseline lies 0.35 em below that point, since
-//   dominant-baseline is not drawn everywhere;
-// - a paragraph: from the left edge of the minipage tpic puts there, its
-//   lines broken as text_layout.h says, the block centred vertically on
-//   the minipage's reference point as LaTeX centres a [c] minipage (on the
-//   math axis, 2.5 pt above it);
+// Texts, placed by writers/common/geometry.h as the tpic output places
+// them, in the measures of a 10 pt LaTeX document (font size 10 pt, lines
+// 12 pt apart):
+// - one line: centred on the point where tpic centres its \makebox; the
+//   baseline lies 0.35 em below it, since not every renderer draws
+//   dominant-baseline;
+// - a paragraph: from the left edge of tpic's minipage, its lines broken
+//   as text_layout.h says, the block centred vertically as LaTeX centres a
+//   [c] minipage (its middle on the math axis, 2.5 pt above the reference
+//   point);
 // - turned directions: the same, rotated by the direction about the
 //   stored box's centre;
-// - 縦文書 and 縦１行: vertical writing (writing-mode tb-rl, glyphs upright,
-//   columns right to left) in the place the tpic turn gives the box, each
-//   column anchored at its start with y at its top, the one form that every
-//   renderer places alike.
+// - 縦文書 and 縦１行: vertical writing (writing-mode tb-rl; CJK glyphs
+//   upright, half-width ones sideways, columns right to left), centred on
+//   the box the tpic turn gives. Each column is anchored at its start with
+//   y at its top: librsvg shifts a vertical text anchored at its middle or
+//   end by the column's width instead of its length.
 #include <cmath>
 
 #include "driver/context.h"
