@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 extern char** environ;
 
@@ -62,6 +63,18 @@ std::string ToolResult::describe() const {
     if (!out.empty()) text += "\n--- its output ends:\n" + tail(out, 30);
     if (!err.empty()) text += "\n--- its error output ends:\n" + tail(err, 30);
     return text;
+}
+
+ToolDir::ToolDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = tmp && *tmp ? tmp : "/tmp", pattern = base + "/kestrode-tool-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a directory in " + base);
+    path_ = pattern;
+}
+
+ToolDir::~ToolDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 std::string find_program(const std::string& name) {

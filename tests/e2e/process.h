@@ -35,6 +35,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A directory of its own for a tool's files, removed with everything in it.
+class ToolDir {
+public:
+    ToolDir();  // under TMPDIR, or /tmp
+    ~ToolDir();
+    ToolDir(const ToolDir&) = delete;
+    ToolDir& operator=(const ToolDir&) = delete;
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
 // The program's path: `name` itself when it holds a '/', else the first
 // executable of that name on PATH; empty when there is none.
 std::string find_program(const std::string& name);

@@ -1,242 +1,134 @@
-// The browser, librsvg and XML parts of render.h.
-//
-// Chromium runs headless with a fresh profile each time, so that runs in
-// parallel never share one, and with everything that would reach the
-// network or update itself turned off.
-#include "render.h"
-
-#include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+// The TeX, librsvg and XML parts of render.h. A TeX route is an engine
+// that writes PDF, or one that writes DVI followed by dvipdfmx, or by dvips
+// and ps2pdf; pdftoppm then makes the page a picture.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 
 #include "process.h"
+#include "render.h"
 
 namespace kestrode::e2e {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// A directory of its own, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-        std::string pattern = base + "/kestrode-render-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a directory in " + base);
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
+struct RouteInfo {
+    TexRoute route;
+    const char* name;
+    std::vector<std::string> engine;  // the command before the file name
+    const char* driver;               // "" when the engine writes PDF
 };
 
-std::string file_url(const std::string& path) {
-    std::string absolute = fs::absolute(path).lexically_normal().string(), url = "file://";
-    for (unsigned char c : absolute) {
-        if (std::isalnum(c) || std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
-            url += static_cast<char>(c);
-        } else {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            url += buf;
-        }
-    }
-    return url;
-}
-
-std::string chromium_program() {
-    if (const char* set = std::getenv("KESTRODE_CHROMIUM"); set && *set) {
-        if (find_program(set).empty()) throw MissingTool(std::string("KESTRODE_CHROMIUM names no program: ") + set);
-        return set;
-    }
-    for (const char* name : {"chromium", "chromium-browser"})
-        if (!find_program(name).empty()) return name;
-    throw MissingTool("chromium is not installed (tools/setup.sh --tests installs it; KESTRODE_CHROMIUM names another)");
-}
-
-std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    return buf;
-}
-
-// Chromium with the flags every run shares, then `extra`, then the URL.
-ToolResult chromium(const TempDir& tmp, std::vector<std::string> extra, const std::string& url) {
-    std::vector<std::string> argv{chromium_program(), "--headless", "--disable-gpu", "--disable-quic",
-                                  "--no-first-run", "--disable-background-networking", "--disable-component-update",
-                                  "--disable-sync", "--hide-scrollbars", "--user-data-dir=" + tmp.file("profile"),
-                                  // With a profile directory of its own but not incognito, Chromium 156
-                                  // takes the screenshot before the page is painted (blank or partial).
-                                  "--incognito"};
-    if (geteuid() == 0) argv.push_back("--no-sandbox");  // the sandbox refuses to run as root
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    argv.push_back(url);
-    return run_tool(argv, {"", {}, 60});
-}
-
-// Headless Chromium paints only part of a window less than about 150 CSS
-// pixels tall (its height less some 87 pixels, or a few rows), so the
-// window is made at least kMinHeight tall and the picture cut to size.
-constexpr int kMinHeight = 240;
-
-Raster screenshot(const std::string& url, int css_width, int css_height, double scale) {
-    if (css_width <= 0 || css_height <= 0 || !(scale > 0)) throw std::invalid_argument("empty Chromium window");
-    TempDir tmp;
-    std::string shot = tmp.file("shot.png");
-    int window_height = std::max(css_height, kMinHeight);
-    ToolResult r = chromium(tmp,
-                            {"--force-device-scale-factor=" + number(scale),
-                             "--window-size=" + std::to_string(css_width) + "," + std::to_string(window_height),
-                             "--screenshot=" + shot},
-                            url);
-    if (!r.ok() || !fs::exists(shot)) throw RenderError("chromium", "no screenshot of " + url + "\n" + r.describe());
-    Raster page = Raster::read_png(shot);
-    int w = static_cast<int>(std::lround(css_width * scale)), h = static_cast<int>(std::lround(css_height * scale));
-    if (page.width() != w || page.height() != static_cast<int>(std::lround(window_height * scale)))
-        throw RenderError("chromium", "screenshot of " + std::to_string(page.width()) + "x" +
-                                          std::to_string(page.height()) + " pixels for a window of " +
-                                          std::to_string(css_width) + "x" + std::to_string(window_height) +
-                                          " CSS pixels at scale " + number(scale));
-    return h == page.height() ? page : page.crop({0, 0, w - 1, h - 1});
-}
-
-// The smallest step of CSS pixels that is a whole number of device pixels.
-int css_grid(double scale) {
-    for (int q = 1; q <= 96; ++q)
-        if (std::abs(q * scale - std::round(q * scale)) < 1e-6) return q;
-    throw std::invalid_argument("scale " + number(scale) + " has no whole-pixel grid up to 96 CSS pixels");
-}
-
-int round_up(int v, int q) { return (v + q - 1) / q * q; }
-
-}  // namespace
-
-// The SVGs go into frames on one page, laid out in shelves; each frame
-// starts on a whole device pixel, so that it draws as in a window of its own.
-std::vector<Raster> render_svgs_chromium(const std::vector<SvgWindow>& svgs, double scale) {
-    if (svgs.empty()) return {};
-    const int q = css_grid(scale), limit = std::max(round_up(static_cast<int>(2000 / scale), q), q);
-    struct Slot {
-        int x, y;
+const std::vector<RouteInfo>& routes() {
+    static const std::vector<RouteInfo> all{
+        {TexRoute::lualatex, "lualatex", {"lualatex"}, ""},
+        {TexRoute::pdflatex, "pdflatex", {"pdflatex"}, ""},
+        {TexRoute::xelatex, "xelatex", {"xelatex"}, ""},
+        {TexRoute::uplatex_dvipdfmx, "uplatex_dvipdfmx", {"uplatex"}, "dvipdfmx"},
+        {TexRoute::platex_dvipdfmx, "platex_dvipdfmx", {"platex", "-kanji=sjis"}, "dvipdfmx"},
+        {TexRoute::uplatex_dvips, "uplatex_dvips", {"uplatex"}, "dvips"},
+        {TexRoute::platex_dvips, "platex_dvips", {"platex", "-kanji=sjis"}, "dvips"},
     };
-    std::vector<Slot> slots;
-    int x = 0, y = 0, shelf = 0, width = 0;
-    std::string html = "<!DOCTYPE html>\n<html><head><style>html,body{margin:0;padding:0;background:#fff}"
-                       "iframe{position:absolute;border:0;margin:0;padding:0;display:block}</style></head><body>\n";
-    for (const SvgWindow& s : svgs) {
-        if (!fs::exists(s.path)) throw RenderError("chromium", "no file " + s.path);
-        if (s.css_width <= 0 || s.css_height <= 0) throw std::invalid_argument("empty Chromium window");
-        if (x > 0 && x + s.css_width > limit) x = 0, y += shelf, shelf = 0;
-        slots.push_back({x, y});
-        html += "<iframe scrolling=\"no\" style=\"left:" + std::to_string(x) + "px;top:" + std::to_string(y) +
-                "px;width:" + std::to_string(s.css_width) + "px;height:" + std::to_string(s.css_height) +
-                "px\" src=\"" + file_url(s.path) + "\"></iframe>\n";
-        width = std::max(width, x + s.css_width);
-        x += round_up(s.css_width, q);
-        shelf = std::max(shelf, round_up(s.css_height, q));
-    }
-    html += "</body></html>\n";
-    TempDir tmp;
-    std::ofstream(tmp.file("page.html"), std::ios::binary) << html;
-    Raster page = screenshot(file_url(tmp.file("page.html")), width, y + shelf, scale);
-    std::vector<Raster> out;
-    for (std::size_t i = 0; i < svgs.size(); ++i) {
-        int px = static_cast<int>(std::lround(slots[i].x * scale)), py = static_cast<int>(std::lround(slots[i].y * scale));
-        int w = static_cast<int>(std::lround(svgs[i].css_width * scale));
-        int h = static_cast<int>(std::lround(svgs[i].css_height * scale));
-        out.push_back(page.crop({px, py, px + w - 1, py + h - 1}));
+    return all;
+}
+
+const RouteInfo& info(TexRoute route) {
+    for (const RouteInfo& r : routes())
+        if (r.route == route) return r;
+    throw std::invalid_argument("unknown TeX route");
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The log's error lines, each with the line after it, which says where.
+std::string tex_errors(const std::string& log) {
+    std::istringstream in(log);
+    std::string out, line;
+    bool after = false;
+    while (std::getline(in, line)) {
+        if (after && !line.empty()) out += line + "\n";
+        after = false;
+        if (line.compare(0, 1, "!") == 0) {
+            out += line + "\n";
+            after = true;
+        }
     }
     return out;
 }
 
-Raster render_svg_chromium(const std::string& svg_path, int css_width, int css_height, double scale) {
-    if (!fs::exists(svg_path)) throw RenderError("chromium", "no file " + svg_path);
-    return screenshot(file_url(svg_path), css_width, css_height, scale);
+}  // namespace
+
+const std::vector<TexRoute>& all_tex_routes() {
+    static const std::vector<TexRoute> all = [] {
+        std::vector<TexRoute> v;
+        for (const RouteInfo& r : routes()) v.push_back(r.route);
+        return v;
+    }();
+    return all;
 }
 
-Raster render_html_chromium(const std::string& html_path, int css_width, int css_height, double scale) {
-    if (!fs::exists(html_path)) throw RenderError("chromium", "no file " + html_path);
-    return screenshot(file_url(html_path), css_width, css_height, scale);
+std::string route_name(TexRoute route) { return info(route).name; }
+void PrintTo(TexRoute route, std::ostream* os) { *os << route_name(route); }
+bool shift_jis(TexRoute route) { return route == TexRoute::platex_dvipdfmx || route == TexRoute::platex_dvips; }
+bool vertical_writing(TexRoute route) { return route != TexRoute::pdflatex && route != TexRoute::xelatex; }
+std::string driver_option(TexRoute route) { return info(route).driver; }
+
+Raster typeset_document(const std::string& dir, const std::string& tex_file, TexRoute route, int dpi,
+                        TypesetLog* log) {
+    const RouteInfo& r = info(route);
+    std::string stem = tex_file.size() > 4 && tex_file.compare(tex_file.size() - 4, 4, ".tex") == 0
+                           ? tex_file.substr(0, tex_file.size() - 4)
+                           : tex_file;
+    ToolOptions options{dir, {"TEXINPUTS=" KESTRODE_TEX_DIR ":"}, 120};
+    TypesetLog local;
+    TypesetLog& l = log ? *log : local;
+    l = {};
+    auto step = [&](const std::vector<std::string>& argv) {
+        ToolResult t = run_tool(argv, options);
+        l.seconds += t.seconds;
+        return t;
+    };
+
+    std::vector<std::string> engine = r.engine;
+    engine.insert(engine.end(), {"-interaction=nonstopmode", "-halt-on-error", tex_file});
+    ToolResult tex = step(engine);
+    l.tex = slurp(dir + "/" + stem + ".log");
+    if (!tex.ok()) {
+        std::string errors = tex_errors(l.tex);
+        throw RenderError(r.engine[0], errors.empty() ? tex.describe() : errors + "(" + stem + ".log in " + dir + ")");
+    }
+    std::string driver = r.driver;
+    if (driver == "dvipdfmx") {
+        // The default map names fonts that are not installed.
+        std::string map = shift_jis(route) ? "ptex-haranoaji.map" : "uptex-haranoaji.map";
+        ToolResult d = step({"dvipdfmx", "-f", map, "-o", stem + ".pdf", stem + ".dvi"});
+        l.driver = d.out + d.err;
+        if (!d.ok()) throw RenderError(driver, d.describe());
+    } else if (driver == "dvips") {
+        ToolResult d = step({"dvips", "-q", "-o", stem + ".ps", stem + ".dvi"});
+        l.driver = d.out + d.err;
+        if (!d.ok()) throw RenderError(driver, d.describe());
+        ToolResult p = step({"ps2pdf", stem + ".ps", stem + ".pdf"});
+        l.driver += p.out + p.err;
+        if (!p.ok()) throw RenderError("ps2pdf", p.describe());
+    }
+    ToolResult ppm = step({"pdftoppm", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile",
+                                       stem + ".pdf", stem + "-page"});
+    if (!ppm.ok()) throw RenderError("pdftoppm", ppm.describe());
+    return Raster::read_pgm(dir + "/" + stem + "-page.ppm");
 }
 
 Raster render_svg_rsvg(const std::string& svg_path, int dpi) {
-    TempDir tmp;
+    ToolDir tmp;
     std::string out = tmp.file("out.png"), d = std::to_string(dpi);
     ToolResult r = run_tool({"rsvg-convert", "-d", d, "-p", d, "-b", "white", "-o", out, svg_path}, {"", {}, 60});
-    if (!r.ok() || !fs::exists(out)) throw RenderError("rsvg-convert", r.describe());
+    if (!r.ok() || !std::filesystem::exists(out)) throw RenderError("rsvg-convert", r.describe());
     return Raster::read_png(out);
-}
-
-// A copy of the page beside it, so that its relative addresses resolve
-// alike, with a script at its end that lists the images once each has
-// loaded or failed; Chromium prints the resulting document. Images that
-// load only when scrolled into view are made to load at once.
-std::vector<PageImage> page_images(const std::string& html_path) {
-    std::ifstream in(html_path, std::ios::binary);
-    if (!in) throw RenderError("chromium", "no file " + html_path);
-    std::string html{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    html += "\n<script>(function () {"
-            "var all = Array.prototype.slice.call(document.images);"
-            "all.forEach(function (m) { m.loading = 'eager'; });"
-            "Promise.all(all.map(function (m) { return m.decode().catch(function () {}); })).then(function () {"
-            "var lines = ['KESTRODE-IMAGES'];"
-            "all.forEach(function (m) {"
-            "lines.push((m.complete && m.naturalWidth > 0 ? 'ok ' : 'broken ') + m.naturalWidth + ' ' +"
-            "m.naturalHeight + ' ' + encodeURIComponent(m.getAttribute('src') || '')); });"
-            "lines.push('KESTRODE-END'); var p = document.createElement('pre');"
-            "p.textContent = lines.join('\\n'); document.documentElement.appendChild(p); }); })();</script>\n";
-    fs::path probe = fs::path(html_path).parent_path() / (".page-images-" + std::to_string(getpid()) + ".html");
-    std::ofstream(probe, std::ios::binary) << html;
-    TempDir tmp;
-    ToolResult r;
-    try {
-        // The budget lets the page's timers and loads run before the print.
-        r = chromium(tmp, {"--window-size=1280,1000", "--virtual-time-budget=10000", "--dump-dom"}, file_url(probe));
-    } catch (...) {
-        fs::remove(probe);
-        throw;
-    }
-    fs::remove(probe);
-    std::size_t begin = r.out.rfind("KESTRODE-IMAGES"), end = r.out.rfind("KESTRODE-END");
-    if (!r.ok() || begin == std::string::npos || end == std::string::npos || end < begin)
-        throw RenderError("chromium", "no list of the images of " + html_path + "\n" + r.describe());
-    std::vector<PageImage> images;
-    std::istringstream lines(r.out.substr(begin, end - begin));
-    std::string line;
-    std::getline(lines, line);
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string state, src;
-        PageImage image;
-        words >> state >> image.natural_width >> image.natural_height >> src;
-        image.loaded = state == "ok";
-        for (std::size_t i = 0; i < src.size(); ++i) {
-            if (src[i] == '%' && i + 2 < src.size()) {
-                image.src += static_cast<char>(std::stoi(src.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else {
-                image.src += src[i];
-            }
-        }
-        images.push_back(image);
-    }
-    return images;
 }
 
 bool xml_well_formed(const std::string& path, std::string* error) {
