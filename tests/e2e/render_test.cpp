@@ -71,7 +71,7 @@ struct SvgRenderer {
     std::function<Raster(const std::string&)> render;
 };
 
-TEST(SvgRendering, ShapesInInchesLandAt200DpiInTheirColours) {
+TEST(RenderHarnessSvg, ShapesInInchesLandAt200DpiInTheirColours) {
     const SvgRenderer renderers[] = {
         {"chromium", [](const std::string& f) { return render_svg_chromium(f, 192, 144, chromium_scale(kDpi)); }},
         {"chromium, several in one page",
@@ -92,7 +92,7 @@ TEST(SvgRendering, ShapesInInchesLandAt200DpiInTheirColours) {
     }
 }
 
-TEST(SvgRendering, SeveralInOnePageDrawEachAsAlone) {
+TEST(RenderHarnessSvg, SeveralInOnePageDrawEachAsAlone) {
     ScratchDir dir;
     write(dir, "boxes.svg", kSvg);
     write(dir, "odd.svg",
@@ -116,7 +116,7 @@ TEST(SvgRendering, SeveralInOnePageDrawEachAsAlone) {
     }
 }
 
-TEST(HtmlRendering, ListsWhichImagesLoaded) {
+TEST(RenderHarnessHtml, ListsWhichImagesLoaded) {
     ScratchDir dir;
     write(dir, "boxes.svg", kSvg);
     write(dir, "page.html",
@@ -137,7 +137,7 @@ TEST(HtmlRendering, ListsWhichImagesLoaded) {
     expect_two_boxes(render_html_chromium(dir.file("page.html"), 192, 144, chromium_scale(kDpi)));
 }
 
-TEST(XmlChecking, TellsWellFormedFromBroken) {
+TEST(RenderHarnessXml, TellsWellFormedFromBroken) {
     ScratchDir dir;
     write(dir, "good.svg", kSvg);
     write(dir, "bad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>a & b</text></svg>");
@@ -163,9 +163,9 @@ std::string tikz_document(TexRoute route) {
            "\\end{document}\n";
 }
 
-class Typesetting : public ::testing::TestWithParam<TexRoute> {};
+class RenderHarnessTex : public ::testing::TestWithParam<TexRoute> {};
 
-TEST_P(Typesetting, TikzShapesLandWhereDrawnInTheirColours) {
+TEST_P(RenderHarnessTex, TikzShapesLandWhereDrawnInTheirColours) {
     ScratchDir dir;
     write(dir, "doc.tex", tikz_document(GetParam()));
     TypesetLog log;
@@ -175,10 +175,10 @@ TEST_P(Typesetting, TikzShapesLandWhereDrawnInTheirColours) {
     EXPECT_NE(log.tex.find("Output written"), std::string::npos) << log.tex;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllRoutes, Typesetting, ::testing::ValuesIn(all_tex_routes()),
+INSTANTIATE_TEST_SUITE_P(AllRoutes, RenderHarnessTex, ::testing::ValuesIn(all_tex_routes()),
                          [](const auto& info) { return route_name(info.param); });
 
-TEST(TypesettingErrors, NameTheStepAndTheTexError) {
+TEST(RenderHarnessTexErrors, NameTheStepAndTheTexError) {
     ScratchDir dir;
     write(dir, "doc.tex", "\\documentclass{article}\\begin{document}\\nosuchcommand\\end{document}\n");
     try {
@@ -201,7 +201,7 @@ bool running(pid_t pid) {
 }
 
 // The process runner: what Chromium and TeX need of it.
-TEST(Tools, CaptureStatusAndOutputKillOnTimeoutAndLeaveNothingRunning) {
+TEST(RenderHarnessTools, CaptureStatusAndOutputKillOnTimeoutAndLeaveNothingRunning) {
     ToolResult r = run_tool({"sh", "-c", "echo out; echo err >&2; exit 3"});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "out\n");
