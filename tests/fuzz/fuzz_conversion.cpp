@@ -226,7 +226,8 @@ void check_image(const fs::path& path) {
     if (fs::file_size(path, ec) != expected) finding("image of the wrong size", path.string());
 }
 
-void check_files(const std::string& drawing_file, std::uintmax_t drawing_size, bool batch) {
+void check_files(const std::string& drawing_file, std::uintmax_t drawing_size, bool batch,
+                 bool command_line_valid) {
     int images = 0;
     for (const auto& e : fs::directory_iterator(g_scratch)) {
         std::string name = e.path().filename().string();
@@ -261,7 +262,7 @@ void check_files(const std::string& drawing_file, std::uintmax_t drawing_size, b
             else if (!ends_with(name, ".svg") && !ends_with(name, ".tex") && name != "index.html")
                 finding("unexpected file in the batch", name);
         }
-        if (!good_converted()) finding("the good drawing of a batch was not converted");
+        if (command_line_valid && !good_converted()) finding("the good drawing of a batch was not converted");
     }
     int outside = 0;
     for (const auto& e : fs::directory_iterator(g_root)) {
@@ -328,13 +329,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (status != 0 && status != 1) finding("status", std::to_string(status));
     // The scan stops at -h: a banner is due when it comes before any bad option.
     std::vector<std::string> args = arguments(data, arg);
-    bool help = false;
+    bool help = false, valid = true;
     for (const std::string& a : args) {
         if (a == "-h") help = true;
-        if (a == "-q" || a == "-") break;
+        if (a == "-q" || a == "-") valid = false;
+        if (a == "-h" || a == "-q" || a == "-") break;
     }
     check_messages(err, status, help, batch);
-    check_files(file_name, size - kPrefix, batch);
+    check_files(file_name, size - kPrefix, batch, valid && !help);
     if (is_svg(data)) check_svg_text(out_text);
     if (open_descriptors() != descriptors) finding("file descriptor leaked");
     return 0;
