@@ -34,9 +34,11 @@ Raster typeset_figures(const testing::ScratchDir& dir, TexRoute route, const std
     if (route == TexRoute::lualatex) doc += "\\usepackage{luatexja}\n";
     doc += "\\usepackage{tikz}\n\\hoffset=-1in \\voffset=-1in\n";
     std::string w = inches(width_in), h = inches(height_in);
+    // After \\begin{document}, which sets the PDF engines' page size.
+    doc += "\\begin{document}\n";
     doc += "\\ifdefined\\pdfpagewidth\\pdfpagewidth=" + w + "\\pdfpageheight=" + h + "\\fi\n";
     doc += "\\ifdefined\\pagewidth\\pagewidth=" + w + "\\pageheight=" + h + "\\fi\n";
-    doc += "\\begin{document}\n\\shipout\\vbox{";
+    doc += "\\shipout\\vbox{\\offinterlineskip";
     if (!driver.empty()) doc += "\\special{papersize=" + w + "," + h + "}";
     // Each figure in a box of no height, so that none moves another.
     for (const Figure& f : figures)

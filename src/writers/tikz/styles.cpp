@@ -21,7 +21,8 @@ const std::string_view kColourNames[7] = {
 
 // The registers are allocated once per document, the macros are local to
 // the picture. \KV and \KW set a vertical text (one line, paragraph) with
-// \tate where the engine has it, and otherwise turned as tpic turns it:
+// \tate where the engine has it, and otherwise turned as tpic turns it
+// (also under dvips, which misplaces vertical boxes inside PGF's boxes):
 // #1 #2 the turned place, #3 #4 the column's centre, #5 the width, #6 node
 // options, #7 the text. A paragraph's column sits half the math axis
 // (0.25em) right of the turned box's middle, as the turned minipage does.
@@ -42,14 +43,16 @@ const std::string_view kPictureSetup =
     "\\def\\KK#1{\\pgfkeys{/kestrode/#1}}%\n"
     "\\def\\Kmark#1#2#3{\\kestrodex=#1\\kestrodeunit\\kestrodey=-#2\\kestrodeunit\\kestroder=#3\\kestrodeunit}%\n"
     "\\def\\Kp#1#2{\\pgfqpoint{\\dimexpr\\kestrodex+#1\\kestroder\\relax}{\\dimexpr\\kestrodey-#2\\kestroder\\relax}}%\n"
-    "\\long\\def\\KV#1#2#3#4#5#6#7{\\ifdefined\\tate\n"
-    "  \\node[kestrode text,#6,anchor=center] at (#3,#4) {\\hbox{\\tate#7}};%\n"
-    "  \\else\\node[kestrode text,#6,anchor=center,rotate=-90] at (#1,#2) {#7};\\fi}%\n"
-    "\\long\\def\\KW#1#2#3#4#5#6#7{\\ifdefined\\tate\n"
+    "\\edef\\Kdvips{\\detokenize{pgfsys-dvips.def}}\\edef\\Kdriver{\\detokenize\\expandafter{\\pgfsysdriver}}%\n"
+    "\\ifdefined\\tate\\ifx\\Kdriver\\Kdvips\\let\\Ktate\\relax\\else\\let\\Ktate\\tate\\fi\\else\\let\\Ktate\\relax\\fi\n"
+    "\\long\\def\\KV#1#2#3#4#5#6#7{\\ifx\\Ktate\\relax\n"
+    "  \\node[kestrode text,#6,anchor=center,rotate=-90] at (#1,#2) {#7};\\else\n"
+    "  \\node[kestrode text,#6,anchor=center] at (#3,#4) {\\hbox{\\tate#7}};\\fi}%\n"
+    "\\long\\def\\KW#1#2#3#4#5#6#7{\\ifx\\Ktate\\relax\n"
+    "  \\node[kestrode text,#6,anchor=base west,rotate=-90] at (#1,#2)\n"
+    "    {\\begin{minipage}{#5\\kestrodeunit}#7\\end{minipage}};\\else\n"
     "  \\node[kestrode text,#6,anchor=center] at (#3,#4) {\\kern.5em\\vbox{\\tate\\hsize=#5\\kestrodeunit\n"
-    "    \\parindent=0pt\\relax#7}};%\n"
-    "  \\else\\node[kestrode text,#6,anchor=base west,rotate=-90] at (#1,#2)\n"
-    "    {\\begin{minipage}{#5\\kestrodeunit}#7\\end{minipage}};\\fi}%\n"
+    "    \\parindent=0pt\\relax#7}};\\fi}%\n"
     "\\tikzset{kestrode text/.style={inner sep=0pt,outer sep=0pt},%\n"
     "  kestrode image/.style={inner sep=0pt,outer sep=0pt,anchor=north west}}%\n";
 
