@@ -18,10 +18,7 @@ namespace kestrode {
 namespace {
 
 [[noreturn]] void fail_open(const std::string& path) {
-    std::string message(sj<"! ">());
-    message += path;
-    message += sj<" がオープン出来ません\n">();
-    throw FatalError(message, true);
+    throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), true);
 }
 
 bool is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }

@@ -30,10 +30,7 @@ int16_t option_value(const std::string& arg) {
 }
 
 [[noreturn]] void fail_option(const std::string& arg) {
-    std::string message(sj<"! オプションが不正です => ">());
-    message += arg;
-    message += '\n';
-    throw FatalError(message, true);
+    throw FatalError(std::string(sj<"! オプションが不正です => ">()), arg, "\n", true);
 }
 
 enum class Long { format, encoding, plain_text, color, standalone, output_dir, jobs, help, version };

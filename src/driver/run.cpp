@@ -16,6 +16,13 @@
 
 namespace kestrode {
 
+void FatalError::write_to(Writer& err) const {
+    std::string_view m = message_;
+    err.put(m.substr(0, name_at_));
+    err.put_verbatim(m.substr(name_at_, name_size_));
+    err.put(m.substr(name_at_ + name_size_));
+}
+
 void fail_out_of_memory() { throw FatalError(std::string(sj<"! メモリーが足りません\n">()), true); }
 
 void print_usage(Writer& err, const std::string& program_name) {
@@ -83,7 +90,7 @@ int run(const std::vector<std::string>& args, RunIo& io) {
         } catch (const FatalError&) {
             // standard output is lost; the first message stands
         }
-        io.err.put(e.message());
+        e.write_to(io.err);
         if (e.banner()) print_usage(io.err, program_name);
     }
     if (io.out.failed() && status == 0) status = 1;

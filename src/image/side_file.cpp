@@ -21,7 +21,9 @@ bool Context::is_input_file(const std::string& path) const {
 namespace {
 
 void report(Context& ctx, const std::string& name, std::string_view what) {
-    ctx.err.line(sj<"! ">(), name, what);
+    ctx.err.put(sj<"! ">());
+    ctx.err.put_verbatim(name);  // made from the drawing's name as it was typed
+    ctx.err.put(what);
 }
 
 // Names are made by the writers from the drawing's base name; anything

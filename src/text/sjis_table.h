@@ -149,6 +149,7 @@ inline constexpr SjisEntry kSjisTable[] = {
     {U'列', 0x97F1},
     {U'力', 0x97CD},
     {U'加', 0x89C1},
+    {U'十', 0x8F5C},
     {U'単', 0x9250},
     {U'印', 0x88F3},
     {U'参', 0x8E51},

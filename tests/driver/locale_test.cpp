@@ -110,3 +110,18 @@ TEST(Locale, ConversionOutputUnchanged) {
 }
 
 }  // namespace
+
+// A name as it was typed keeps its bytes in a message; only the message's own
+// words follow the locale.
+TEST(Locale, TypedNamesKeepTheirBytes) {
+    ScratchDir dir;
+    const std::string name = "\xE5\x9B\xB3.DRH";  // 図.DRH, typed in a UTF-8 terminal
+    RunResult missing = run_binary({name}, dir.path(), "", {"LC_ALL=C.UTF-8"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err.rfind("! " + name + " \xE3\x81\x8C", 0), 0u) << missing.err;  // "! 図.DRH が"
+    RunResult option = run_binary({"-\xE5\x9B\xB3", "F"}, dir.path(), "", {"LC_ALL=C.UTF-8"});
+    EXPECT_NE(option.err.find("=> -\xE5\x9B\xB3\n"), std::string::npos) << option.err;
+    // Under C the bytes are exactly the Shift-JIS message around the name.
+    RunResult c = run_binary({name}, dir.path());
+    EXPECT_EQ(c.err.rfind("! " + name + std::string(sj<" がオープン出来ません\n">()), 0), 0u);
+}

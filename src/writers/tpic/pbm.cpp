@@ -20,7 +20,9 @@ namespace kestrode {
 namespace {
 
 void report(Context& ctx, const std::string& name, std::string_view what) {
-    ctx.err.line(sj<"! ">(), name, what);
+    ctx.err.put(sj<"! ">());
+    ctx.err.put_verbatim(name);  // made from the drawing's name as it was typed
+    ctx.err.put(what);
 }
 
 }  // namespace
