@@ -14,6 +14,7 @@
 #include "elements/drawing_writer.h"
 #include "text/charset.h"
 #include "writers/common/geometry.h"
+#include "writers/svg/text_chars.h"
 #include "writers/svg/text_layout.h"
 
 namespace kestrode {
@@ -64,15 +65,19 @@ private:
     void write_style();
     // The class list of a stroked element: "l k<kind> w<width> c<colour>".
     void put_stroke_classes(uint16_t kind, uint16_t width, uint16_t colour);
+    // That class list in the start tag of a <path>, up to its path data.
+    std::string_view stroke_head(uint16_t kind, uint16_t width, uint16_t colour);
 
     Context& ctx_;
     Writer& out_;
     bool comments_;
     Cp932ToUtf8 charset_;
+    TextChars text_chars_{charset_};
     std::string comment_;
     std::string sjis_, utf8_, escaped_;  // reused from text to text
     std::vector<TextLine> lines_;
     std::vector<geometry::Vec> curve_;
+    char head_[32];
     int open_groups_ = 0;
     bool open_ = false;  // the <svg> element is open
 };

@@ -41,16 +41,33 @@ void put_vec(Writer& out, geometry::Vec v) {
 }  // namespace
 
 void SvgWriter::put_stroke_classes(uint16_t kind, uint16_t width, uint16_t colour) {
-    out_.line("<path class=\"l k", static_cast<int>(kind), " w", static_cast<int>(width), " c",
-              static_cast<int>(colour), "\" d=\"");
+    out_.put(stroke_head(kind, width, colour));
+}
+
+std::string_view SvgWriter::stroke_head(uint16_t kind, uint16_t width, uint16_t colour) {
+    // The start tag up to the path data, its three digits filled in.
+    static constexpr std::string_view form = "<path class=\"l k0 w0 c0\" d=\"";
+    static constexpr std::size_t k = form.find('k') + 1, w = form.find('w') + 1, c = form.find(" c0") + 2;
+    form.copy(head_, form.size());
+    head_[k] = static_cast<char>('0' + kind);
+    head_[w] = static_cast<char>('0' + width);
+    head_[c] = static_cast<char>('0' + colour);
+    return {head_, form.size()};
 }
 
 void SvgWriter::draw_path(const PathElement& path) {
     const ElementAttributes& a = path.attributes;
+    std::span<const Point> v = path.vertices;
+    if (!comments_ && v.size() == 2 && (v[0].x != v[1].x || v[0].y != v[1].y)) {
+        // The common straight line, in one bounded write.
+        out_.line(stroke_head(a.kind, a.width, a.colour), 'M', v[0].x, ' ', v[0].y, 'L', v[1].x, ' ', v[1].y,
+                  "\"/>\n");
+        return;
+    }
     if (comments_)
         comment() = std::string(path.record_kind == 1 ? "( 1)直線:" : "( 6)連続直線:") + kColourNames[a.colour];
     put_stroke_classes(a.kind, a.width, a.colour);
-    put_vertices(out_, path.vertices, false);
+    put_vertices(out_, v, false);
     out_.put('"');
     close("path");
 }

@@ -82,7 +82,7 @@ void SvgWriter::draw_text(const TextElement& t) {
             out.put('>');
         }
         put_comment_desc();
-        put_sjis(sjis_);
+        text_chars_.put(out, sjis_);
         out.put("</text>\n");
         return;
     }
@@ -113,7 +113,7 @@ void SvgWriter::draw_text(const TextElement& t) {
         out.put("\" y=\"");
         put_number(out, y);
         out.put("\">");
-        put_sjis(std::string_view(sjis_).substr(lines_[k].begin, lines_[k].end - lines_[k].begin));
+        text_chars_.put(out, std::string_view(sjis_).substr(lines_[k].begin, lines_[k].end - lines_[k].begin));
         out.put("</tspan>");
     }
     out.put("</text>\n");

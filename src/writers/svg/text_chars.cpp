@@ -1,0 +1,47 @@
+#include "writers/svg/text_chars.h"
+
+#include <cstring>
+
+#include "driver/output.h"
+#include "text/charset.h"
+#include "text/escape.h"
+#include "text/text_units.h"
+
+namespace kestrode::svg {
+
+const TextChars::Entry& TextChars::entry(unsigned code, std::string_view sjis) {
+    Entry& e = table_[code];
+    if (e.known) return e;
+    utf8_.clear();
+    charset_.append(utf8_, sjis);
+    escaped_.clear();
+    append_xml_escaped(escaped_, utf8_);
+    // At most U+FFFD and an escaped byte: 8 bytes, within the entry.
+    std::size_t n = escaped_.size() < sizeof e.bytes ? escaped_.size() : sizeof e.bytes;
+    std::memcpy(e.bytes, escaped_.data(), n);
+    e.size = static_cast<uint8_t>(n);
+    e.known = true;
+    return e;
+}
+
+void TextChars::put(Writer& out, std::string_view s) {
+    if (!table_) table_ = std::make_unique<Entry[]>(65536);  // zeroed: nothing known
+    constexpr std::size_t kChunk = Writer::kRoomLimit / sizeof(Entry::bytes);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        // Room for the longest form of every character of a chunk.
+        char* o = out.room(Writer::kRoomLimit);
+        for (std::size_t n = 0; n < kChunk && i < s.size(); ++n) {
+            auto b = static_cast<unsigned char>(s[i]);
+            std::size_t length = is_sjis_lead(b) && i + 1 < s.size() ? 2 : 1;
+            unsigned code = length == 2 ? b << 8 | static_cast<unsigned char>(s[i + 1]) : b;
+            const Entry& e = entry(code, s.substr(i, length));
+            std::memcpy(o, e.bytes, sizeof e.bytes);
+            o += e.size;
+            i += length;
+        }
+        out.commit(o);
+    }
+}
+
+}  // namespace kestrode::svg
