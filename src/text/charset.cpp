@@ -1,7 +1,16 @@
+// Code page 932 is stateless: every character is one byte or one lead and
+// trail pair. So the converter asks iconv once per process for every single
+// byte and every pair, keeps the answers in a table, and converts texts
+// from it; iconv remains the one authority on what each code means, and a
+// text is converted many times faster than through a call per text.
 #include "text/charset.h"
 
 #include <algorithm>
+#include <array>
+#include <iconv.h>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include "driver/fatal.h"
 #include "text/sjis.h"
@@ -13,16 +22,62 @@ namespace {
 bool is_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool is_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
-// Control characters other than '\n' leave the converted part, in place.
-// code page 932 maps no byte to a C1 control, so only single bytes matter.
-std::size_t drop_controls(char* p, std::size_t n) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        auto c = static_cast<unsigned char>(p[i]);
-        if ((c < 0x20 && c != '\n') || c == 0x7F) continue;
-        p[kept++] = p[i];
-    }
-    return kept;
+// A code's UTF-8 form: at most 3 bytes (code page 932 maps into the BMP),
+// its length, 0 for a code without a character.
+struct Form {
+    char bytes[3];
+    uint8_t size;
+};
+
+struct Table {
+    bool available = false;
+    std::array<Form, 256> single{};
+    // Pairs by lead row (0 to 59) and trail byte.
+    std::array<std::array<Form, 256>, 60> pairs{};
+
+    static int row(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
+};
+
+Form ask(iconv_t cd, const char* code, std::size_t size) {
+    char in_bytes[2] = {code[0], size > 1 ? code[1] : '\0'};
+    char out_bytes[8];
+    char* in = in_bytes;
+    char* out = out_bytes;
+    std::size_t in_left = size, out_left = sizeof out_bytes;
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    Form f{};
+    if (::iconv(cd, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) || in_left != 0)
+        return f;
+    auto n = static_cast<std::size_t>(out - out_bytes);
+    if (n == 0 || n > 3) return f;
+    std::memcpy(f.bytes, out_bytes, n);
+    f.size = static_cast<uint8_t>(n);
+    return f;
+}
+
+const Table& table() {
+    static const std::unique_ptr<const Table> t = [] {
+        auto t = std::make_unique<Table>();
+        iconv_t cd = ::iconv_open("UTF-8", "CP932");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return std::unique_ptr<const Table>(std::move(t));
+        t->available = true;
+        for (unsigned b = 0; b < 256; ++b) {
+            if (is_lead(static_cast<unsigned char>(b))) continue;
+            char c = static_cast<char>(b);
+            t->single[b] = ask(cd, &c, 1);
+        }
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!is_lead(static_cast<unsigned char>(lead))) continue;
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                t->pairs[static_cast<std::size_t>(Table::row(static_cast<unsigned char>(lead)))][trail] =
+                    ask(cd, pair, 2);
+            }
+        }
+        ::iconv_close(cd);
+        return std::unique_ptr<const Table>(std::move(t));
+    }();
+    return *t;
 }
 
 }  // namespace
@@ -30,51 +85,50 @@ std::size_t drop_controls(char* p, std::size_t n) {
 Cp932ToUtf8::Cp932ToUtf8() : Cp932ToUtf8("\xEF\xBF\xBD") {}  // U+FFFD
 
 Cp932ToUtf8::Cp932ToUtf8(std::string_view replacement)
-    : cd_(::iconv_open("UTF-8", "CP932")),
-      replacement_(replacement),
+    : replacement_(replacement),
       room_per_byte_(std::max<std::size_t>(3, replacement.size())) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
+    if (!table().available)
         throw FatalError(std::string(sj<"! CP932 の変換が出来ません\n">()), false);
 }
 
-Cp932ToUtf8::~Cp932ToUtf8() { ::iconv_close(cd_); }
+Cp932ToUtf8::~Cp932ToUtf8() = default;
 
 void Cp932ToUtf8::append(std::string& out, std::string_view sjis) {
+    const Table& t = table();
     // One input byte gives at most three output bytes (a half-width katakana)
     // or the replacement for a bad byte, so the room is made once.
     const std::size_t base = out.size();
     out.resize(base + room_per_byte_ * sjis.size());
-    char* in = const_cast<char*>(sjis.data());  // iconv's signature; it does not write
-    std::size_t in_left = sjis.size();
     char* to = out.data() + base;
-    std::size_t to_left = room_per_byte_ * sjis.size();
-    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh state for every call
-    while (in_left > 0) {
-        char* from = to;
-        std::size_t r = ::iconv(cd_, &in, &in_left, &to, &to_left);
-        std::size_t kept = drop_controls(from, static_cast<std::size_t>(to - from));
-        to_left += static_cast<std::size_t>(to - from) - kept;
-        to = from + kept;
-        if (r != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) {  // not expected with that room, but never lose text
-            std::size_t done = static_cast<std::size_t>(to - out.data());
-            std::size_t more = room_per_byte_ * in_left + 16;
-            out.resize(out.size() + more);
-            to = out.data() + done;
-            to_left += more;
+    const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
+    const std::size_t n = sjis.size();
+    for (std::size_t i = 0; i < n;) {
+        unsigned char c = p[i];
+        if (c < 0x80) {
+            // Control characters other than '\n' are left out.
+            if ((c >= 0x20 && c != 0x7F) || c == '\n') *to++ = static_cast<char>(c);
+            ++i;
             continue;
         }
-        if (errno != EILSEQ && errno != EINVAL) break;
-        // A pair of the right shape without a character goes as one; any
-        // other bad byte alone, so that the byte after it is read afresh.
-        std::size_t skip = 1;
-        if (in_left >= 2 && is_lead(static_cast<unsigned char>(in[0])) &&
-            is_trail(static_cast<unsigned char>(in[1])))
-            skip = 2;
-        in += skip;
-        in_left -= skip;
-        to += replacement_.copy(to, replacement_.size());
-        to_left -= replacement_.size();
+        const Form* f;
+        std::size_t used = 1;
+        if (!is_lead(c)) {
+            f = &t.single[c];
+        } else if (i + 1 < n) {
+            f = &t.pairs[static_cast<std::size_t>(Table::row(c))][p[i + 1]];
+            // A pair of the right shape without a character goes as one; any
+            // other bad lead alone, so that the byte after it is read afresh.
+            if (f->size != 0 || is_trail(p[i + 1])) used = 2;
+        } else {
+            f = nullptr;  // a lead at the end: no character
+        }
+        if (f != nullptr && f->size != 0) {
+            std::memcpy(to, f->bytes, 3);
+            to += f->size;
+        } else {
+            to += replacement_.copy(to, replacement_.size());
+        }
+        i += used;
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
 }

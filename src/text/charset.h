@@ -2,8 +2,6 @@
 // through glibc's iconv, for the outputs and messages that are UTF-8.
 #pragma once
 
-#include <iconv.h>
-
 #include <string>
 #include <string_view>
 
@@ -26,7 +24,6 @@ public:
     void append(std::string& out, std::string_view sjis);
 
 private:
-    iconv_t cd_;
     std::string replacement_;
     std::size_t room_per_byte_;  // output bytes that one input byte may need
 };
