@@ -33,17 +33,17 @@ std::string tail(const std::string& s, std::size_t lines) {
     return s.substr(i + 1);
 }
 
-// The environment with `extra` added, a NAME=value there replacing the old NAME.
+// The environment with `extra` applied: NAME=value sets NAME, a bare NAME removes it.
 std::vector<std::string> environment(const std::vector<std::string>& extra) {
+    auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
         bool replaced = false;
-        for (const std::string& x : extra)
-            if (entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0) replaced = true;
-        if (!replaced) env.push_back(entry);
+        for (const std::string& x : extra) replaced = replaced || name(*e) == name(x);
+        if (!replaced) env.push_back(*e);
     }
-    env.insert(env.end(), extra.begin(), extra.end());
+    for (const std::string& x : extra)
+        if (x.find('=') != std::string::npos) env.push_back(x);
     return env;
 }
 

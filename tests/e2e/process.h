@@ -14,7 +14,7 @@ namespace kestrode::e2e {
 
 struct ToolOptions {
     std::string cwd;               // empty: the test's own directory
-    std::vector<std::string> env;  // NAME=value, added to the environment or replacing it
+    std::vector<std::string> env;  // NAME=value sets NAME for the tool, a bare NAME unsets it
     double timeout_seconds = 60;
 };
 

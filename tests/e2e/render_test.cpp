@@ -207,8 +207,8 @@ TEST(RenderHarnessTools, CaptureStatusAndOutputKillOnTimeoutAndLeaveNothingRunni
     EXPECT_EQ(r.out, "out\n");
     EXPECT_EQ(r.err, "err\n");
 
-    r = run_tool({"sh", "-c", "echo \"$KESTRODE_PROBE\"; pwd"}, {"/", {"KESTRODE_PROBE=set"}, 10});
-    EXPECT_EQ(r.out, "set\n/\n");
+    r = run_tool({"sh", "-c", "echo \"$KESTRODE_PROBE ${HOME:-unset}\"; pwd"}, {"/", {"KESTRODE_PROBE=set", "HOME"}, 10});
+    EXPECT_EQ(r.out, "set unset\n/\n");
 
     r = run_tool({"sleep", "30"}, {"", {}, 0.5});
     EXPECT_TRUE(r.timed_out);
