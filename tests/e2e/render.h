@@ -34,7 +34,11 @@ enum class TexRoute {
     xelatex,
     uplatex_dvipdfmx,
     platex_dvipdfmx,  // the document is Shift-JIS
-    uplatex_dvips,    // dvips, then ps2pdf
+    // dvips, then ps2pdf. Ghostscript draws Japanese with the IPA fonts in
+    // place of the ones the DVI names, and sets vertical writing's glyphs
+    // about half an em to the right and over an em above where dvipdfmx
+    // and LuaTeX-ja set them: upright and in order, but not in their box.
+    uplatex_dvips,
     platex_dvips,
 };
 
