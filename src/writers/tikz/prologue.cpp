@@ -49,6 +49,9 @@ void TikzWriter::put_line_text(std::string_view sjis) {
         to_utf8_->append(scratch2_, sjis);
         for (char& c : scratch2_)
             if (c == '\n') c = ' ';
+        // LuaTeX stops at a U+FFFD even in a comment.
+        for (std::size_t at; (at = scratch2_.find("\xEF\xBF\xBD")) != std::string::npos;)
+            scratch2_.replace(at, 3, "?");
     }
     out_.put(scratch2_);
 }

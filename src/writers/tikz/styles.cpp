@@ -24,7 +24,8 @@ const std::string_view kColourNames[7] = {
 // \tate where the engine has it, and otherwise turned as tpic turns it
 // (also under dvips, which misplaces vertical boxes inside PGF's boxes):
 // #1 #2 the turned place, #3 #4 the column's centre, #5 the width, #6 node
-// options, #7 the text. A paragraph's column sits half the math axis
+// options, #7 the text. \KR prints U+FFFD, which LuaTeX cannot read as
+// input, in each Unicode engine, and ? in pdfTeX. A paragraph's column sits half the math axis
 // (0.25em) right of the turned box's middle, as the turned minipage does.
 const std::string_view kPictureSetup =
     "\\providecommand\\kestrodescale{1}%\n"
@@ -41,6 +42,8 @@ const std::string_view kPictureSetup =
     "{#3\\kestrodeunit}{-#4\\kestrodeunit}{#5\\kestrodeunit}{-#6\\kestrodeunit}}%\n"
     "\\def\\KS{\\pgfusepathqstroke}\\def\\KF{\\pgfusepathqfill}%\n"
     "\\def\\KK#1{\\pgfkeys{/kestrode/#1}}%\n"
+    "\\def\\KR{\\ifdefined\\directlua\\char\"FFFD \\else\\ifdefined\\XeTeXrevision\\char\"FFFD \\else\n"
+    "  \\ifdefined\\kchar\\kchar\"FFFD \\else ?\\fi\\fi\\fi}%\n"
     "\\def\\Kmark#1#2#3{\\kestrodex=#1\\kestrodeunit\\kestrodey=-#2\\kestrodeunit\\kestroder=#3\\kestrodeunit}%\n"
     "\\def\\Kp#1#2{\\pgfqpoint{\\dimexpr\\kestrodex+#1\\kestroder\\relax}{\\dimexpr\\kestrodey-#2\\kestroder\\relax}}%\n"
     "\\edef\\Kdvips{\\detokenize{pgfsys-dvips.def}}\\edef\\Kdriver{\\detokenize\\expandafter{\\pgfsysdriver}}%\n"

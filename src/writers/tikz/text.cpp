@@ -6,7 +6,8 @@
 //
 // The characters: normalised Shift-JIS, then with --plain-text TeX's
 // special characters escaped, then UTF-8 through iconv or Shift-JIS with
-// every byte that begins no character replaced; a control run is a
+// every byte that begins no character replaced (U+FFFD, written as \KR,
+// or 〓); a control run is a
 // paragraph break. Each text ends with "%" and a line end, so that a
 // trailing backslash cannot take the closing brace.
 #include "text/escape.h"
@@ -26,6 +27,7 @@ constexpr std::string_view direction_names[8] = {
 };
 
 constexpr std::string_view kMissing = sj<"〓">();
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 // Shift-JIS that pTeX reads as it was meant: whole characters, '\n', and
 // printable single bytes; anything else becomes 〓 or, for a control
@@ -58,10 +60,19 @@ void TikzWriter::append_text(std::string& out, const TextBytes& bytes) {
         append_tex_escaped(sjis, scratch2_, true);
     else
         append_valid_sjis(sjis, scratch2_);
-    if (sjis_)
+    if (sjis_) {
         out.append(sjis);
-    else
-        to_utf8_->append(out, sjis);
+        return;
+    }
+    scratch2_.clear();
+    to_utf8_->append(scratch2_, sjis);
+    // LuaTeX stops at a U+FFFD in its input, taking it for a broken sequence.
+    std::size_t from = 0;
+    for (std::size_t at; (at = scratch2_.find(kReplacement, from)) != std::string::npos; from = at + kReplacement.size()) {
+        out.append(scratch2_, from, at - from);
+        out.append("\\KR{}");
+    }
+    out.append(scratch2_, from);
 }
 
 void TikzWriter::draw_text(const TextElement& text) {
