@@ -9,11 +9,6 @@ namespace kestrode {
 
 namespace {
 
-constexpr std::string_view kWideKana = sj<
-    "　。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソ"
-    "タチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜">();
-static_assert(kWideKana.size() == 128);
-
 enum ByteClass : uint8_t { kPlain, kControl, kKana, kLead };
 
 constexpr auto kClasses = [] {

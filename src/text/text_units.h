@@ -7,11 +7,20 @@
 #include <string_view>
 
 #include "elements/element.h"
+#include "text/sjis.h"
 
 namespace kestrode {
 
 // Whether `b` begins a two-byte Shift-JIS character (0x81-0x9F, 0xE0-0xFC).
 constexpr bool is_sjis_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Full-width Shift-JIS forms of the half-width katakana 0xA0 to 0xDF, two
+// bytes each (0xA0, which has no character of its own, gives the
+// ideographic space).
+inline constexpr std::string_view kWideKana = sj<
+    "　。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソ"
+    "タチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜">();
+static_assert(kWideKana.size() == 128);
 
 // The full-width Shift-JIS form (two bytes) of half-width katakana `b`,
 // 0xA0 to 0xDF; 0xA0, which has no character of its own, gives the

@@ -17,12 +17,7 @@ namespace kestrode {
 
 namespace {
 
-// Full-width forms of the half-width katakana 0xA0 to 0xDF (0xA0, which has
-// no character of its own, gives the ideographic space).
-constexpr std::string_view halfwidth_kana_table = sj<
-    "　。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソ"
-    "タチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜">();
-static_assert(halfwidth_kana_table.size() == 128);
+constexpr std::string_view halfwidth_kana_table = kWideKana;
 static_assert(std::endian::native == std::endian::little);
 
 bool is_control(int c) { return c < 0x20; }  // -1, the end of the file, too
