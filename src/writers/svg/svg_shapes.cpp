@@ -19,17 +19,36 @@ constexpr const char* kColourNames[7] = {"青", "赤", "紫", "緑", "水", "黄
 constexpr const char* kMarkNames[7] = {"●", "■", "▲", "＋", "○", "△", "×"};
 constexpr const char* kSizeNames[3] = {"小", "中", "大"};
 
+bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
+
 // The vertices as path data: "M x y" then "L x y x y ...", repeats left out.
-void put_vertices(Writer& out, std::span<const Point> vertices, bool close) {
-    std::size_t written = 0;
-    Point last;
-    for (const Point& p : vertices) {
-        if (written > 0 && p.x == last.x && p.y == last.y) continue;
-        out.line(written == 0 ? 'M' : written == 1 ? 'L' : ' ', p.x, ' ', p.y);
-        last = p;
-        ++written;
+// Runs of four vertices without a repeat go out in one bounded write.
+void put_vertices(Writer& out, std::span<const Point> v, bool close) {
+    if (v.empty()) return;
+    Point last = v[0];
+    out.line('M', last.x, ' ', last.y);
+    std::size_t i = 1;
+    while (i < v.size() && same(v[i], last)) ++i;
+    if (i < v.size()) {
+        last = v[i++];
+        out.line('L', last.x, ' ', last.y);
     }
-    if (close && written > 0) out.put('Z');
+    while (i < v.size()) {
+        const Point* p = &v[i];
+        if (i + 4 <= v.size() && !same(p[0], last) && !same(p[1], p[0]) && !same(p[2], p[1]) && !same(p[3], p[2])) {
+            out.line(' ', p[0].x, ' ', p[0].y, ' ', p[1].x, ' ', p[1].y, ' ', p[2].x, ' ', p[2].y, ' ', p[3].x, ' ',
+                     p[3].y);
+            last = p[3];
+            i += 4;
+            continue;
+        }
+        if (!same(p[0], last)) {
+            out.line(' ', p[0].x, ' ', p[0].y);
+            last = p[0];
+        }
+        ++i;
+    }
+    if (close) out.put('Z');
 }
 
 void put_vec(Writer& out, geometry::Vec v) {
@@ -66,6 +85,10 @@ void SvgWriter::draw_path(const PathElement& path) {
     }
     if (comments_)
         comment() = std::string(path.record_kind == 1 ? "( 1)直線:" : "( 6)連続直線:") + kColourNames[a.colour];
+    if (path.cut) {  // nothing was read: the run ends here
+        if (comments_) out_.line("<!-- ", comment_, " -->\n");
+        return;
+    }
     put_stroke_classes(a.kind, a.width, a.colour);
     put_vertices(out_, v, false);
     out_.put('"');
@@ -122,11 +145,13 @@ void SvgWriter::draw_arc(const ArcElement& arc) {
 void SvgWriter::draw_fill(const FillElement& fill) {
     if (comments_) comment() = std::string("(10)塗りつぶし:") + kColourNames[fill.colour < 7 ? fill.colour : 6];
     Writer& out = out_;
-    if (fill.omitted || fill.outline_count() == 0) {
+    // A cut fill's last outline was not read.
+    const std::size_t outlines = fill.outline_count() - (fill.cut && fill.outline_count() > 0 ? 1 : 0);
+    if (fill.omitted || outlines == 0) {
         if (comments_) out.line("<!-- ", comment_, " -->\n");
         return;
     }
-    bool group = fill.outline_count() > 1;
+    bool group = outlines > 1;
     out.put(group ? "<g class=\"f\" fill=\"" : "<path class=\"f\" fill=\"");
     put_hex_colour(out, geometry::fill_colour(fill.shade, fill.colour, ctx_.options.colour));
     if (group) {
@@ -138,7 +163,7 @@ void SvgWriter::draw_fill(const FillElement& fill) {
         } else {
             out.put(">\n");
         }
-        for (std::size_t k = 0; k < fill.outline_count(); ++k) {
+        for (std::size_t k = 0; k < outlines; ++k) {
             out.put("<path d=\"");
             put_vertices(out, fill.outline(k), true);
             out.put("\"/>\n");

@@ -53,7 +53,7 @@ void SvgWriter::draw_text(const TextElement& t) {
         }
         c += ")";
     }
-    if (t.omitted) {
+    if (t.omitted || t.cut) {
         if (comments_) out_.line("<!-- ", comment_, " -->\n");
         return;
     }

@@ -1,5 +1,7 @@
 #include "writers/svg/text_layout.h"
 
+#include <climits>
+
 #include "text/text_units.h"
 
 namespace kestrode::svg {
@@ -25,66 +27,76 @@ double advance_em(std::string_view sjis) {
 
 void break_lines(std::string_view s, double width, std::vector<TextLine>& lines) {
     lines.clear();
-    const bool wrap = width >= 1.0;
-    const double limit = width + 1e-9;  // a line exactly as wide as the box fits
-    TextLine line;
+    // Widths in half ems, so that the sums are exact.
+    const long limit = width >= 1.0 ? static_cast<long>(2 * width + 1e-9) : LONG_MAX;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t size = s.size();
+    std::size_t begin = 0;  // the line's first byte
+    long half = 0;          // the line's width
     std::size_t space = std::string_view::npos;  // the line's last space
-    double em_before_space = 0;
+    long half_before_space = 0;
     bool in_word = false;  // the previous character is half-width and not a space
-    auto finish = [&](std::size_t end, double em) {
-        if (end > line.begin) lines.push_back({line.begin, end, em});
+    auto finish = [&](std::size_t end, long h) {
+        if (end > begin) lines.push_back({begin, end, h / 2.0});
     };
-    // Ends the line before `at`, without the space just before it.
-    auto end_line = [&](std::size_t at) {
+    // Ends the line before `at`, without the space just before it, and
+    // starts the next at `next`.
+    auto end_line = [&](std::size_t at, std::size_t next) {
         if (space != std::string_view::npos && space + 1 == at)
-            finish(space, em_before_space);
+            finish(space, half_before_space);
         else
-            finish(at, line.em);
-    };
-    auto restart = [&](std::size_t at) {
-        line = {at, at, 0};
+            finish(at, half);
+        begin = next;
+        half = 0;
         space = std::string_view::npos;
     };
     std::size_t i = 0;
-    while (i < s.size()) {
-        char c = s[i];
+    while (i < size) {
+        unsigned char c = p[i];
+        long w = is_sjis_lead(c) && i + 1 < size ? 2 : 1;
+        if (c != '\n' && half + w <= limit) {  // the common case: it fits
+            if (c == ' ') {
+                space = i;
+                half_before_space = half;
+            }
+            in_word = w == 1 && c != ' ';
+            half += w;
+            i += static_cast<std::size_t>(w);
+            continue;
+        }
         if (c == '\n') {
-            end_line(i);
-            restart(i + 1);
+            end_line(i, i + 1);
             in_word = false;
             ++i;
             continue;
         }
-        std::size_t n = char_length(s, i);
-        double w = n == 2 ? 1.0 : 0.5;
-        if (wrap && i > line.begin && line.em + w > limit) {
+        if (i > begin && half + w > limit) {
             if (c == ' ') {  // the break falls on a space, which goes
-                end_line(i);
-                restart(i + 1);
+                end_line(i, i + 1);
                 in_word = false;
                 ++i;
                 continue;
             }
-            if (n == 1 && in_word && space != std::string_view::npos) {
+            if (w == 1 && in_word && space != std::string_view::npos) {
                 // Move the word that does not fit to the next line.
-                double rest = line.em - em_before_space - 0.5;
-                finish(space, em_before_space);
-                line = {space + 1, space + 1, rest};
+                long rest = half - half_before_space - 1;
+                finish(space, half_before_space);
+                begin = space + 1;
+                half = rest;
                 space = std::string_view::npos;
                 continue;  // the same character, measured on the new line
             }
-            end_line(i);
-            restart(i);
+            end_line(i, i);
         }
         if (c == ' ') {
             space = i;
-            em_before_space = line.em;
+            half_before_space = half;
         }
-        in_word = n == 1 && c != ' ';
-        line.em += w;
-        i += n;
+        in_word = w == 1 && c != ' ';
+        half += w;
+        i += static_cast<std::size_t>(w);
     }
-    end_line(s.size());
+    end_line(size, size);
 }
 
 }  // namespace kestrode::svg
