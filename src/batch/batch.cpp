@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <malloc.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <system_error>
@@ -18,7 +19,9 @@
 #include "batch/job.h"
 #include "batch/naming.h"
 #include "batch/progress.h"
+#include "batch/staged_file.h"
 #include "driver/fatal.h"
+#include "text/charset.h"
 #include "text/escape.h"
 #include "text/sjis.h"
 
@@ -32,10 +35,11 @@ std::string trimmed(std::string dir) {
     return dir;
 }
 
-void make_directory(const std::string& dir) {
-    if (::mkdir(dir.c_str(), 0777) == 0) return;
+// True when the directory is new (so that nothing in it can be an input).
+bool make_directory(const std::string& dir) {
+    if (::mkdir(dir.c_str(), 0777) == 0) return true;
     struct stat st {};
-    if (errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+    if (errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     std::string m(sj<"! ">());
     m += dir;
     m += sj<" が作成出来ません\n">();
@@ -87,7 +91,7 @@ struct Batch {
     std::atomic<std::size_t> failed{0};
 
     // Converts drawing i and reports it; true when it converted.
-    bool convert_one(std::size_t i, Progress& progress) {
+    bool convert_one(std::size_t i, Progress& progress, std::unique_ptr<Cp932ToUtf8>& utf8) {
         const std::string& name = cl.drawing_names[i];
         DrawingResult result;
         try {
@@ -110,21 +114,23 @@ struct Batch {
             entry.file = stems[i] + target.extension;
             entry.title = std::move(result.title);
             entry.element_count = result.element_count;
-            gallery->add(i, std::move(entry));
+            if (!utf8) utf8 = std::make_unique<Cp932ToUtf8>();
+            gallery->add(i, result.ok, Gallery::row(entry, *utf8));
         }
         return result.ok;
     }
 
     void work(Progress& progress) {
         const std::size_t count = cl.drawing_names.size();
+        std::unique_ptr<Cp932ToUtf8> utf8;  // this worker's, for its gallery rows
         for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
             bool ok = false;
             try {
-                ok = convert_one(i, progress);
+                ok = convert_one(i, progress, utf8);
             } catch (...) {
                 // Nothing may end a worker early: the run waits for every drawing.
                 try {
-                    if (gallery != nullptr) gallery->add(i, Gallery::Entry{false, cl.drawing_names[i], {}, {}, 0});
+                    if (gallery != nullptr) gallery->add(i, false, std::string());
                 } catch (...) {
                 }
             }
@@ -138,16 +144,18 @@ struct Batch {
 
 int run_batch(const CommandLine& cl, RunIo& io) {
     const std::string dir = trimmed(cl.output_dir);
-    make_directory(dir);
+    const bool fresh = make_directory(dir);
     Batch batch{cl, io, {}, {}, {}, nullptr, {}, {}, {}};
     batch.target.options = cl.options;
     batch.target.directory = dir + "/";
     const bool svg = cl.options.format == OutputFormat::svg;
     batch.target.extension = svg ? ".svg" : ".tex";
+    batch.target.unnamed_files = StagedFile::unnamed_files_available();
 
     const std::size_t count = cl.drawing_names.size();
     OutputNames names(batch.target.directory, batch.target.extension, cl.options.format == OutputFormat::tikz);
-    for (const std::string& name : cl.drawing_names) names.add_input(drawing_path_of(name));
+    if (!fresh)
+        for (const std::string& name : cl.drawing_names) names.add_input(drawing_path_of(name));
     batch.stems.reserve(count);
     batch.notes.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -173,6 +181,12 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     Progress progress(io.err, batch.err_mutex, count, io.err_is_terminal);
     std::size_t jobs = cl.jobs > 0 ? static_cast<std::size_t>(cl.jobs) : std::thread::hardware_concurrency();
     jobs = std::max<std::size_t>(1, std::min(jobs, count));
+    // Each drawing allocates and frees a few buffers of 256 KiB. Left to
+    // its defaults, the allocator hands such buffers back to the system
+    // and maps them again drawing after drawing, and every unmapping stops
+    // all the workers' cores; kept, they cost a few MiB per worker.
+    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     progress.start();
     std::vector<std::thread> workers;
     for (std::size_t k = 0; k < jobs; ++k) {

@@ -45,7 +45,7 @@ Gallery::Gallery(std::string directory, const std::string& heading, std::size_t 
 
 Gallery::~Gallery() = default;
 
-std::string Gallery::text(std::string_view bytes, bool sjis) {
+std::string Gallery::text(std::string_view bytes, bool sjis, Cp932ToUtf8& utf8_) {
     std::string utf8;
     if (!sjis && valid_utf8(bytes)) {
         utf8.assign(bytes);
@@ -78,40 +78,43 @@ std::string Gallery::href(std::string_view file) {
 bool Gallery::open() {
     if (!file_.open(directory_)) return false;
     out_ = std::make_unique<Writer>(file_.fd(), Writer::ErrorMode::remember, "index.html");
-    std::string heading = text(heading_, false);
+    Cp932ToUtf8 utf8;
+    std::string heading = text(heading_, false, utf8);
     out_->line(kHead, "<title>", heading, "</title>\n</head>\n<body>\n<header><h1>", heading, "</h1>",
                static_cast<long>(drawings_), " 図形</header>\n<main class=\"grid\">\n");
     return true;
 }
 
-void Gallery::write_entry(const Entry& entry) {
-    std::string name = text(entry.drawing_name, false);
-    if (!entry.ok) {
-        ++failed_;
-        out_->line("<figure class=\"failed\"><div class=\"thumb\">変換出来ませんでした</div>"
-                   "<figcaption><div class=\"name\">",
-                   name, "</div></figcaption></figure>\n");
-        return;
-    }
+std::string Gallery::row(const Entry& entry, Cp932ToUtf8& utf8) {
+    std::string name = text(entry.drawing_name, false, utf8);
+    if (!entry.ok)
+        return "<figure class=\"failed\"><div class=\"thumb\">変換出来ませんでした</div>"
+               "<figcaption><div class=\"name\">" + name + "</div></figcaption></figure>\n";
     std::string link = href(entry.file);
-    std::string title = text(entry.title, true);
-    out_->line("<figure><a class=\"thumb\" href=\"", link, "\"><img src=\"", link, "\" loading=\"lazy\" alt=\"",
-               title.empty() ? name : title, "\"></a><figcaption><div class=\"name\"><a href=\"", link, "\">",
-               name, "</a></div><div class=\"title\">", title, "</div><div class=\"count\">要素数 ",
-               entry.element_count, "</div></figcaption></figure>\n");
+    std::string title = text(entry.title, true, utf8);
+    return "<figure><a class=\"thumb\" href=\"" + link + "\"><img src=\"" + link +
+           "\" loading=\"lazy\" alt=\"" + (title.empty() ? name : title) +
+           "\"></a><figcaption><div class=\"name\"><a href=\"" + link + "\">" + name +
+           "</a></div><div class=\"title\">" + title + "</div><div class=\"count\">要素数 " +
+           std::to_string(entry.element_count) + "</div></figcaption></figure>\n";
 }
 
-void Gallery::add(std::size_t index, Entry entry) {
+void Gallery::write_row(bool ok, const std::string& row) {
+    if (!ok) ++failed_;
+    out_->put(row);
+}
+
+void Gallery::add(std::size_t index, bool ok, std::string row) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!out_) return;
     if (index != next_) {
-        waiting_.emplace(index, std::move(entry));
+        waiting_.emplace(index, std::make_pair(ok, std::move(row)));
         return;
     }
-    write_entry(entry);
+    write_row(ok, row);
     ++next_;
     for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_; it = waiting_.erase(it)) {
-        write_entry(it->second);
+        write_row(it->second.first, it->second.second);
         ++next_;
     }
 }
@@ -119,7 +122,7 @@ void Gallery::add(std::size_t index, Entry entry) {
 bool Gallery::finish() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!out_) return false;
-    for (const auto& [index, entry] : waiting_) write_entry(entry);  // after a drawing that never came
+    for (const auto& [index, row] : waiting_) write_row(row.first, row.second);  // after one that never came
     waiting_.clear();
     out_->line("</main>\n<footer>", static_cast<long>(drawings_ - failed_), " 図形を変換", failed_ == 0 ? "" : "、",
                failed_ == 0 ? std::string() : std::to_string(failed_) + " 図形は変換出来ませんでした",

@@ -15,7 +15,9 @@
 // read as Shift-JIS. Hrefs are percent-encoded byte by byte.
 //
 // Rows go out in order as soon as every earlier drawing is done: only the
-// drawings finished ahead of a slower earlier one wait in memory.
+// drawings finished ahead of a slower earlier one wait in memory. Workers
+// make their rows themselves, so that the page's lock is held only to
+// append them.
 #pragma once
 
 #include <cstddef>
@@ -47,17 +49,19 @@ public:
 
     // False, with errno set, when the page cannot be created.
     bool open();
+    // The cell of one drawing, made with the caller's own converter.
+    static std::string row(const Entry& entry, Cp932ToUtf8& utf8);
     // Drawing `index` (from 0, each once, in any order and from any thread).
-    void add(std::size_t index, Entry entry);
+    void add(std::size_t index, bool ok, std::string row);
     // Closes the page and puts it in place. False when it could not be written.
     bool finish();
 
-    // HTML-escaped UTF-8 form of a name or title (exposed for the tests).
-    std::string text(std::string_view bytes, bool sjis);
+    // HTML-escaped UTF-8 form of a name or title.
+    static std::string text(std::string_view bytes, bool sjis, Cp932ToUtf8& utf8);
     static std::string href(std::string_view file);
 
 private:
-    void write_entry(const Entry& entry);
+    void write_row(bool ok, const std::string& row);
 
     std::string directory_;
     std::string heading_;
@@ -65,8 +69,7 @@ private:
     std::mutex mutex_;
     StagedFile file_;
     std::unique_ptr<Writer> out_;
-    Cp932ToUtf8 utf8_;
-    std::map<std::size_t, Entry> waiting_;
+    std::map<std::size_t, std::pair<bool, std::string>> waiting_;
     std::size_t next_ = 0;
     std::size_t failed_ = 0;
 };

@@ -58,7 +58,7 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     Writer err(&result.messages);
     const std::string path = target.directory + stem + target.extension;
     StagedFile file;
-    if (!file.open(target.directory)) {
+    if (!file.open(target.directory, target.unnamed_files)) {
         err.put(message(path, sj<" がオープン出来ません\n">()));
         err.flush();
         return result;

@@ -12,6 +12,7 @@ struct BatchTarget {
     ConverterOptions options;
     std::string directory;  // the output directory as a prefix ending in "/"
     std::string extension;  // of the main output: ".svg" or ".tex"
+    bool unnamed_files = false;  // StagedFile::unnamed_files_available()
 };
 
 struct DrawingResult {

@@ -1,8 +1,9 @@
-// Files that appear only complete. The bytes go to a hidden file of a
-// random name in the target's directory, created exclusively with the
-// usual mode (so the umask applies), and the file is renamed onto its
-// name once closed. A run that ends early leaves at most a ".kestrode-"
-// file, never half of an output under its real name.
+// Files that appear only complete. The bytes go to an unnamed file in the
+// target's directory (O_TMPFILE), which is linked to its name once written;
+// where the system has no unnamed files, to a hidden file of a random name,
+// created exclusively, renamed onto its name once closed. Both are made
+// with the usual mode, so the umask applies. A run that ends early leaves
+// at most a ".kestrode-" file, never half of an output under its name.
 #pragma once
 
 #include <string>
@@ -17,11 +18,14 @@ public:
     StagedFile& operator=(const StagedFile&) = delete;
 
     // Creates the temporary file in `directory` (a prefix ending in "/", or
-    // empty for the current directory). False, with errno set, when it
-    // cannot be made.
-    bool open(const std::string& directory);
+    // empty for the current directory); unnamed when `unnamed` and the
+    // file system has them. False, with errno set, when it cannot be made.
+    bool open(const std::string& directory, bool unnamed = false);
+
+    // Whether unnamed files can be named here: linking one takes its path
+    // under /proc. Asked once per run, not per file.
+    static bool unnamed_files_available();
     int fd() const { return fd_; }
-    const std::string& temporary_path() const { return path_; }
 
     // Closes the file and renames it to `path`, in the same directory.
     // False, with errno set, when the close or the rename fails; the
@@ -32,7 +36,8 @@ public:
 
 private:
     int fd_ = -1;
-    std::string path_;
+    std::string path_;       // the hidden name; empty while unnamed
+    std::string directory_;  // of an unnamed file
 };
 
 }  // namespace kestrode

@@ -148,6 +148,21 @@ TEST(BatchRun, StatusZeroAndQuietWhenAllConvert) {
                                                                     "D4.svg", "index.html"}));
 }
 
+// A second run into the same directory replaces its outputs whole.
+TEST(BatchRun, RunAgainReplacesOutputs) {
+    ScratchDir dir;
+    std::vector<std::string> args{"--format=svg", "--output-dir=" + dir.file("out"), dir.file("T.DRH")};
+    dir.write("T.DRH", small_drawing("before", 1));
+    ASSERT_EQ(run_batch_args(args).status, 0);
+    dir.write("T.DRH", small_drawing("after", 2));
+    RunResult r = run_batch_args(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names_in(dir.file("out")), (std::vector<std::string>{"T.svg", "index.html"}));
+    EXPECT_NE(dir.read("out/T.svg").find("after"), std::string::npos);
+    EXPECT_EQ(dir.read("out/T.svg").find("before"), std::string::npos);
+    EXPECT_NE(dir.read("out/index.html").find("after"), std::string::npos);
+}
+
 TEST(BatchRun, OutputDirectoryThatCannotBeMade) {
     ScratchDir dir;
     dir.write("T.DRH", small_drawing("t", 1));
