@@ -50,8 +50,10 @@ void TikzWriter::put_line_text(std::string_view sjis) {
         for (char& c : scratch2_)
             if (c == '\n') c = ' ';
         // LuaTeX stops at a U+FFFD even in a comment.
-        for (std::size_t at; (at = scratch2_.find("\xEF\xBF\xBD")) != std::string::npos;)
-            scratch2_.replace(at, 3, "?");
+        for (std::size_t at; (at = scratch2_.find("\xEF\xBF\xBD")) != std::string::npos;) {
+            scratch2_[at] = '?';  // not replace(): GCC 12 warns of an overlap there
+            scratch2_.erase(at + 1, 2);
+        }
     }
     out_.put(scratch2_);
 }
