@@ -95,6 +95,14 @@ Raster screenshot(const std::string& url, int css_width, int css_height, double 
     return h == page.height() ? page : page.crop({0, 0, w - 1, h - 1});
 }
 
+// Chromium shows an SVG that is not well-formed as a page of its error,
+// which no pixel check would explain.
+void check_svg(const std::string& path) {
+    if (!fs::exists(path)) throw RenderError("chromium", "no file " + path);
+    std::string error;
+    if (!xml_well_formed(path, &error)) throw RenderError("chromium", path + " is not well-formed XML:\n" + error);
+}
+
 // The smallest step of CSS pixels that is a whole number of device pixels.
 int css_grid(double scale) {
     for (int q = 1; q <= 96; ++q)
@@ -119,7 +127,7 @@ std::vector<Raster> render_svgs_chromium(const std::vector<SvgWindow>& svgs, dou
     std::string html = "<!DOCTYPE html>\n<html><head><style>html,body{margin:0;padding:0;background:#fff}"
                        "iframe{position:absolute;border:0;margin:0;padding:0;display:block}</style></head><body>\n";
     for (const SvgWindow& s : svgs) {
-        if (!fs::exists(s.path)) throw RenderError("chromium", "no file " + s.path);
+        check_svg(s.path);
         if (s.css_width <= 0 || s.css_height <= 0) throw std::invalid_argument("empty Chromium window");
         if (x > 0 && x + s.css_width > limit) x = 0, y += shelf, shelf = 0;
         slots.push_back({x, y});
@@ -145,7 +153,7 @@ std::vector<Raster> render_svgs_chromium(const std::vector<SvgWindow>& svgs, dou
 }
 
 Raster render_svg_chromium(const std::string& svg_path, int css_width, int css_height, double scale) {
-    if (!fs::exists(svg_path)) throw RenderError("chromium", "no file " + svg_path);
+    check_svg(svg_path);
     return screenshot(file_url(svg_path), css_width, css_height, scale);
 }
 

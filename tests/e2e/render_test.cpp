@@ -145,6 +145,13 @@ TEST(RenderHarnessXml, TellsWellFormedFromBroken) {
     EXPECT_TRUE(xml_well_formed(dir.file("good.svg"), &error)) << error;
     EXPECT_FALSE(xml_well_formed(dir.file("bad.svg"), &error));
     EXPECT_NE(error.find("bad.svg"), std::string::npos) << error;
+    // Chromium would draw its error page: the render says why instead.
+    try {
+        render_svg_chromium(dir.file("bad.svg"), 100, 100, 1);
+        ADD_FAILURE() << "a broken SVG rendered";
+    } catch (const RenderError& e) {
+        EXPECT_NE(std::string(e.what()).find("not well-formed"), std::string::npos) << e.what();
+    }
 }
 
 // The picture of expect_two_boxes in TikZ, on a page of its size.
