@@ -59,9 +59,9 @@ void TikzWriter::append_text(std::string& out, const TextBytes& bytes) {
     if (ctx_.options.plain_text)
         append_tex_escaped(sjis, scratch2_, true);
     else
-        append_valid_sjis(sjis, scratch2_);
-    if (sjis_) {
-        out.append(sjis);
+        sjis.swap(scratch2_);
+    if (sjis_) {  // for UTF-8, iconv replaces what is not code page 932
+        append_valid_sjis(out, sjis);
         return;
     }
     scratch2_.clear();
