@@ -11,22 +11,22 @@ constexpr std::string_view kHead =
     "<!DOCTYPE html>\n"
     "<html lang=\"ja\">\n"
     "<head>\n"
-    "<meta charset=\"utf-8\">\n"
-    "<meta name=\"viewport\" content=\"width=device-width\">\n"
+    "<meta charset=\"utf-8\"/>\n"
+    "<meta name=\"viewport\" content=\"width=device-width\"/>\n"
     "<style>\n"
     "body{margin:0;font-family:sans-serif;background:#eee;color:#222}\n"
-    "header{height:56px;box-sizing:border-box;padding:12px 16px;white-space:nowrap;overflow:hidden}\n"
+    ".head{height:56px;box-sizing:border-box;padding:12px 16px;white-space:nowrap;overflow:hidden}\n"
     "h1{display:inline;margin:0 1em 0 0;font-size:20px;line-height:32px}\n"
     ".grid{display:grid;grid-template-columns:repeat(auto-fill,240px);gap:16px;padding:0 16px 16px}\n"
-    "figure{margin:0;width:240px;height:250px;box-sizing:border-box;background:#fff;"
+    ".cell{margin:0;width:240px;height:250px;box-sizing:border-box;background:#fff;"
     "border:1px solid #bbb;overflow:hidden}\n"
     ".thumb{display:flex;align-items:center;justify-content:center;height:180px;overflow:hidden}\n"
     ".thumb img{width:100%;height:100%;object-fit:contain}\n"
-    "figcaption{height:68px;box-sizing:border-box;padding:3px 8px;border-top:1px solid #ddd;"
+    ".caption{height:68px;box-sizing:border-box;padding:3px 8px;border-top:1px solid #ddd;"
     "font-size:12px;line-height:20px}\n"
-    "figcaption div{white-space:nowrap;overflow:hidden;text-overflow:ellipsis}\n"
+    ".caption div{white-space:nowrap;overflow:hidden;text-overflow:ellipsis}\n"
     ".failed .thumb{background:#fde8e8;color:#a00;font-size:13px}\n"
-    "footer{padding:0 16px 16px;font-size:13px}\n"
+    ".foot{padding:0 16px 16px;font-size:13px}\n"
     "</style>\n";
 
 bool valid_utf8(std::string_view s) {
@@ -80,23 +80,23 @@ bool Gallery::open() {
     out_ = std::make_unique<Writer>(file_.fd(), Writer::ErrorMode::remember, "index.html");
     Cp932ToUtf8 utf8;
     std::string heading = text(heading_, false, utf8);
-    out_->line(kHead, "<title>", heading, "</title>\n</head>\n<body>\n<header><h1>", heading, "</h1>",
-               static_cast<long>(drawings_), " 図形</header>\n<main class=\"grid\">\n");
+    out_->line(kHead, "<title>", heading, "</title>\n</head>\n<body>\n<div class=\"head\"><h1>", heading, "</h1>",
+               static_cast<long>(drawings_), " 図形</div>\n<div class=\"grid\">\n");
     return true;
 }
 
 std::string Gallery::row(const Entry& entry, Cp932ToUtf8& utf8) {
     std::string name = text(entry.drawing_name, false, utf8);
     if (!entry.ok)
-        return "<figure class=\"failed\"><div class=\"thumb\">変換出来ませんでした</div>"
-               "<figcaption><div class=\"name\">" + name + "</div></figcaption></figure>\n";
+        return "<div class=\"cell failed\"><div class=\"thumb\">変換出来ませんでした</div>"
+               "<div class=\"caption\"><div class=\"name\">" + name + "</div></div></div>\n";
     std::string link = href(entry.file);
     std::string title = text(entry.title, true, utf8);
-    return "<figure><a class=\"thumb\" href=\"" + link + "\"><img src=\"" + link +
+    return "<div class=\"cell\"><a class=\"thumb\" href=\"" + link + "\"><img src=\"" + link +
            "\" loading=\"lazy\" alt=\"" + (title.empty() ? name : title) +
-           "\"></a><figcaption><div class=\"name\"><a href=\"" + link + "\">" + name +
+           "\"/></a><div class=\"caption\"><div class=\"name\"><a href=\"" + link + "\">" + name +
            "</a></div><div class=\"title\">" + title + "</div><div class=\"count\">要素数 " +
-           std::to_string(entry.element_count) + "</div></figcaption></figure>\n";
+           std::to_string(entry.element_count) + "</div></div></div>\n";
 }
 
 void Gallery::write_row(bool ok, const std::string& row) {
@@ -124,9 +124,9 @@ bool Gallery::finish() {
     if (!out_) return false;
     for (const auto& [index, row] : waiting_) write_row(row.first, row.second);  // after one that never came
     waiting_.clear();
-    out_->line("</main>\n<footer>", static_cast<long>(drawings_ - failed_), " 図形を変換", failed_ == 0 ? "" : "、",
+    out_->line("</div>\n<div class=\"foot\">", static_cast<long>(drawings_ - failed_), " 図形を変換", failed_ == 0 ? "" : "、",
                failed_ == 0 ? std::string() : std::to_string(failed_) + " 図形は変換出来ませんでした",
-               "</footer>\n</body>\n</html>\n");
+               "</div>\n</body>\n</html>\n");
     bool ok = out_->flush();
     out_.reset();
     if (!ok) {

@@ -4,13 +4,14 @@
 // The page: a header with the directory's name and the number of drawings,
 // then a grid of fixed cells 240 px wide and 250 px high, in command-line
 // order. A converted drawing's cell is
-//   <figure><a class="thumb" href="STEM.svg"><img src="STEM.svg"
-//   loading="lazy" alt="TITLE"></a><figcaption>...</figcaption></figure>
+//   <div class="cell"><a class="thumb" href="STEM.svg"><img src="STEM.svg"
+//   loading="lazy" alt="TITLE"/></a><div class="caption">...</div></div>
 // with the thumbnail scaled into 240 x 180 px and the caption giving the
 // drawing's name as given on the command line (linking to the SVG), its
 // title and its element count. A drawing that failed keeps its place as a
 // cell of class "failed" with its name and no link or image, so that the
-// grid shows what is missing. A closing line counts the drawings and the
+// grid shows what is missing. Only elements every HTML parser knows, and
+// void ones closed, so that the page also reads as XML. A closing line counts the drawings and the
 // failures. Texts are UTF-8 and escaped; a file name that is not UTF-8 is
 // read as Shift-JIS. Hrefs are percent-encoded byte by byte.
 //

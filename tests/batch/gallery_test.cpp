@@ -31,8 +31,8 @@ TEST(Gallery, ListsEveryDrawingInOrderWithTitleAndCount) {
     EXPECT_EQ(r.status, 1);
     std::string page = dir.read("out/index.html");
 
-    std::size_t a = page.find("<figure><a class=\"thumb\" href=\"A%26B.svg\"><img src=\"A%26B.svg\" loading=\"lazy\"");
-    std::size_t bad = page.find("<figure class=\"failed\">");
+    std::size_t a = page.find("<div class=\"cell\"><a class=\"thumb\" href=\"A%26B.svg\"><img src=\"A%26B.svg\" loading=\"lazy\"");
+    std::size_t bad = page.find("<div class=\"cell failed\">");
     std::size_t z = page.find("href=\"Z.svg\"");
     std::size_t kana = page.find("href=\"%82%A0.svg\"");
     ASSERT_NE(a, std::string::npos) << page;
@@ -54,7 +54,7 @@ TEST(Gallery, ListsEveryDrawingInOrderWithTitleAndCount) {
     EXPECT_NE(page.find("alt=\"" + dir.file("Z.DRH") + "\""), std::string::npos);
     EXPECT_NE(page.find(dir.file("あ.DRH") + "</a>"), std::string::npos);
     // The failed drawing keeps its place, named, with nothing to load.
-    std::string failed_cell = page.substr(bad, page.find("</figure>", bad) - bad);
+    std::string failed_cell = page.substr(bad, page.find("\n", bad) - bad);
     EXPECT_NE(failed_cell.find(dir.file("BAD.DRH")), std::string::npos);
     EXPECT_EQ(failed_cell.find("<img"), std::string::npos);
     EXPECT_EQ(failed_cell.find("href"), std::string::npos);
@@ -62,7 +62,7 @@ TEST(Gallery, ListsEveryDrawingInOrderWithTitleAndCount) {
     EXPECT_EQ(count_of(page, "<img "), 3u);
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
-    EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_NE(page.find("<meta charset=\"utf-8\"/>"), std::string::npos);
 }
 
 TEST(Gallery, OnlyWithSvg) {
