@@ -146,6 +146,29 @@ TEST_P(SvgText, TextsStayInsideTheirBoxes) {
     }
 }
 
+// With -c every element carries its comment as a <desc>, inside texts
+// too; a reader sees none of it.
+TEST_P(SvgText, CommentsChangeNoPixel) {
+    Figure plain = figure(1400, 900);
+    build::DrawingBuilder& d = plain.drawing;
+    d.add(build::text({100, 100, 1100, 300}, 0, "kestrode"));
+    d.add(build::text({100, 400, 1300, 800}, 6, std::string(sj<"図形と文字列の段落です">()), 1));
+    d.add(build::text({1100, 100, 1300, 800}, 2, std::string(sj<"縦１行">())));
+    d.add(build::line(3, build::attrs(1, 1), {100, 850}, {1300, 850}));
+    uint32_t o = d.place(build::outline({{1200, 300}, {1300, 300}, {1300, 400}}));
+    d.list(d.place_group({o}));
+    Figure commented = plain;
+    commented.options = {"-c"};
+    std::vector<Raster> pages = draw_all(dir, {&plain, &commented}, GetParam());
+    ASSERT_EQ(pages[0].width(), pages[1].width());
+    ASSERT_EQ(pages[0].height(), pages[1].height());
+    long different = 0;
+    for (int y = 0; y < pages[0].height(); ++y)
+        for (int x = 0; x < pages[0].width(); ++x) different += !(pages[0].rgb_at(x, y) == pages[1].rgb_at(x, y));
+    EXPECT_EQ(different, 0);
+    EXPECT_TRUE(pages[0].any_ink({0, 0, pages[0].width() - 1, pages[0].height() - 1}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, SvgText, ::testing::ValuesIn(all_renderers()), renderer_test_name);
 
 }  // namespace
