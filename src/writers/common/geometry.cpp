@@ -139,7 +139,8 @@ Vec arc_point(const ArcShape& arc, double t) {
 
 void arc_beziers(const ArcShape& arc, std::vector<Vec>& out) {
     double span = arc.to - arc.from;
-    int n = std::max(1, static_cast<int>(std::ceil(span / (kPi / 2) - 1e-9)));
+    // A hair over a quarter (tpic rounds its angles) still takes one curve.
+    int n = std::max(1, static_cast<int>(std::ceil(span / (kPi / 2) - 1e-3)));
     double step = span / n;
     double k = 4.0 / 3.0 * std::tan(step / 4);
     auto tangent = [&](double t) {

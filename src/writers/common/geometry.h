@@ -5,7 +5,8 @@
 //
 // Conventions:
 // - A turn is in degrees, positive clockwise on the page (y points down).
-// - Lines are drawn with butt caps. A dot of a dotted or chain line is a
+// - Lines are drawn with butt caps and miter joins (limit 10, as PGF
+//   sets it). A dot of a dotted or chain line is a
 //   dash as long as the pen is wide (a square of ink), never a zero-length
 //   dash with round caps, which some renderers leave out.
 #pragma once
