@@ -83,6 +83,16 @@ TEST_P(SvgPaint, ImagePixelsLieAtTheirRectangle) {
             else
                 EXPECT_GT(grey, 192) << "pixel " << column << ", " << row;
         }
+    if (GetParam() == Renderer::chromium) {
+        // Each bitmap pixel a sharp square: nothing grey between them (librsvg smooths them).
+        long grey = 0;
+        for (int y = static_cast<int>(px(202)); y < static_cast<int>(px(518)); ++y)
+            for (int x = static_cast<int>(px(202)); x < static_cast<int>(px(518)); ++x) {
+                int g = r.at(x, y);
+                grey += g > 64 && g < 192;
+            }
+        EXPECT_EQ(grey, 0);
+    }
     auto ink = r.ink_box(area(600, 100, 1100, 650));
     ASSERT_TRUE(ink.has_value());
     EXPECT_NEAR(ink->x0, px(700), kTol);

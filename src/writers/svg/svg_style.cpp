@@ -9,7 +9,8 @@
 //   m mf mo  a point mark, filled or open, drawn with the thinnest pen
 //   f        a fill (its grey or tint is the element's own fill attribute)
 //   t        texts: 10 pt in a Japanese serif font
-//   i        images: pixels kept sharp when scaled
+//   i        images: pixels kept sharp when scaled (optimizeSpeed for SVG 1.1
+//            viewers, pixelated for browsers; librsvg 2.54 smooths them anyway)
 // A dot is a dash as long as the pen is wide, never a zero-length dash.
 #include <cmath>
 
@@ -63,7 +64,7 @@ void SvgWriter::write_style() {
     put_number(out, 10 * 1000 / 72.27);
     out.put("px;font-family:IPAMincho,'IPA明朝','Noto Serif CJK JP','Source Han Serif JP',"
             "'Hiragino Mincho ProN','Yu Mincho','MS Mincho',serif}\n"
-            ".i{image-rendering:optimizeSpeed}\n"
+            ".i{image-rendering:optimizeSpeed;image-rendering:pixelated}\n"
             "]]></style>\n");
 }
 
