@@ -10,7 +10,9 @@
 namespace kestrode::svg {
 
 const TextChars::Entry& TextChars::entry(unsigned code, std::string_view sjis) {
-    Entry& e = table_[code];
+    std::unique_ptr<Block>& block = blocks_[code >> 8];
+    if (!block) block = std::make_unique<Block>();  // zeroed: nothing known
+    Entry& e = (*block)[code & 255];
     if (e.known) return e;
     utf8_.clear();
     charset_.append(utf8_, sjis);
@@ -25,7 +27,6 @@ const TextChars::Entry& TextChars::entry(unsigned code, std::string_view sjis) {
 }
 
 void TextChars::put(Writer& out, std::string_view s) {
-    if (!table_) table_ = std::make_unique<Entry[]>(65536);  // zeroed: nothing known
     constexpr std::size_t kChunk = Writer::kRoomLimit / sizeof(Entry::bytes);
     std::size_t i = 0;
     while (i < s.size()) {
@@ -35,7 +36,8 @@ void TextChars::put(Writer& out, std::string_view s) {
             auto b = static_cast<unsigned char>(s[i]);
             std::size_t length = is_sjis_lead(b) && i + 1 < s.size() ? 2 : 1;
             unsigned code = length == 2 ? b << 8 | static_cast<unsigned char>(s[i + 1]) : b;
-            const Entry& e = entry(code, s.substr(i, length));
+            const Block* block = blocks_[code >> 8].get();
+            const Entry& e = block && (*block)[code & 255].known ? (*block)[code & 255] : entry(code, s.substr(i, length));
             std::memcpy(o, e.bytes, sizeof e.bytes);
             o += e.size;
             i += length;

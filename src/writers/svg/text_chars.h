@@ -1,11 +1,13 @@
 // The characters of texts as XML character data: normalised Shift-JIS in,
 // UTF-8 with & < > escaped out. Each distinct character goes through the
 // code page 932 converter (iconv) once, the first time it appears, and its
-// escaped UTF-8 is kept in a table of all 65,536 codes (a single byte is
-// its own code, a two-byte character lead * 256 + trail, which is never
-// below 0x8100), so that a long text costs a table look-up a character.
+// escaped UTF-8 is kept in a table of blocks of 256 codes, made as they are
+// first needed (block 0 for single bytes, block `lead` for the two-byte
+// characters of a lead byte, which is never 0), so that a long text costs a
+// table look-up a character and a short drawing little memory.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,10 +33,11 @@ private:
         uint8_t size;
         bool known;  // converted already
     };
+    using Block = std::array<Entry, 256>;
     const Entry& entry(unsigned code, std::string_view sjis);
 
     Cp932ToUtf8& charset_;
-    std::unique_ptr<Entry[]> table_;  // made with the first text
+    std::array<std::unique_ptr<Block>, 256> blocks_;
     std::string utf8_, escaped_;
 };
 
