@@ -92,7 +92,16 @@ TEST(SvgXml, FileNamesTitlesAndElementsWithMarkup) {
         SCOPED_TRACE(options.empty() ? "plain" : options.back());
         EXPECT_EQ(expect_xml(dir, drawing, options, "a&b<\xff\x81>--.DRH"), 0);
     }
-    EXPECT_EQ(expect_xml(dir, drawing, {"-i"}), 0) << "the summary alone";
+    {
+        SCOPED_TRACE("-i: the summary alone, in a blank picture of the extent and its margins");
+        EXPECT_EQ(expect_xml(dir, drawing, {"-i"}), 0);
+        std::string svg = dir.read("out.svg");
+        EXPECT_NE(svg.find("図形要素数 : 2"), std::string::npos) << svg;
+        Raster r = render_svg_rsvg(dir.file("out.svg"), 1000);  // one pixel a milli-inch
+        EXPECT_NEAR(r.width(), 540, 1);
+        EXPECT_NEAR(r.height(), 340, 1);
+        EXPECT_FALSE(r.any_ink({0, 0, r.width() - 1, r.height() - 1}));
+    }
     EXPECT_EQ(expect_xml(dir, drawing, {"-a", "-f", "-c"}), 0) << "texts and fills left out";
 }
 
