@@ -28,19 +28,24 @@ const TextChars::Entry& TextChars::entry(unsigned code, std::string_view sjis) {
 
 void TextChars::put(Writer& out, std::string_view s) {
     constexpr std::size_t kChunk = Writer::kRoomLimit / sizeof(Entry::bytes);
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t size = s.size();
     std::size_t i = 0;
-    while (i < s.size()) {
+    while (i < size) {
         // Room for the longest form of every character of a chunk.
         char* o = out.room(Writer::kRoomLimit);
-        for (std::size_t n = 0; n < kChunk && i < s.size(); ++n) {
-            auto b = static_cast<unsigned char>(s[i]);
-            std::size_t length = is_sjis_lead(b) && i + 1 < s.size() ? 2 : 1;
-            unsigned code = length == 2 ? b << 8 | static_cast<unsigned char>(s[i + 1]) : b;
+        const std::size_t stop = size - i > kChunk ? i + kChunk : size;
+        while (i < stop) {
+            unsigned b = p[i];
+            bool pair = is_sjis_lead(static_cast<unsigned char>(b)) && i + 1 < size;
+            unsigned code = pair ? b << 8 | p[i + 1] : b;
             const Block* block = blocks_[code >> 8].get();
-            const Entry& e = block && (*block)[code & 255].known ? (*block)[code & 255] : entry(code, s.substr(i, length));
-            std::memcpy(o, e.bytes, sizeof e.bytes);
-            o += e.size;
-            i += length;
+            const Entry* e = block ? &(*block)[code & 255] : nullptr;
+            if (e == nullptr || !e->known) [[unlikely]]
+                e = &entry(code, s.substr(i, pair ? 2 : 1));
+            std::memcpy(o, e->bytes, sizeof e->bytes);
+            o += e->size;
+            i += pair ? 2 : 1;
         }
         out.commit(o);
     }
