@@ -31,12 +31,13 @@ bool read_vertices(Decoder& dec, uint16_t count) {
     if (!dec.can_spend(16 * uint64_t{count})) return false;
     dec.spend(16 * uint64_t{count});
     DrawingReader& in = dec.input;
-    for (uint32_t i = 0; i < count; ++i) {
-        Point p;
-        p.x = in.word();
-        p.y = in.word();
-        map_point(dec, p);
-        dec.vertices.push_back(p);
+    std::size_t at = dec.vertices.size();
+    dec.vertices.resize(at + count);
+    Point* p = dec.vertices.data() + at;
+    for (uint32_t i = 0; i < count; ++i, ++p) {
+        p->x = in.word();
+        p->y = in.word();
+        map_point(dec, *p);
     }
     return true;
 }
