@@ -91,7 +91,13 @@ struct Batch {
     std::atomic<std::size_t> failed{0};
 
     // Converts drawing i and reports it; true when it converted.
-    bool convert_one(std::size_t i, Progress& progress, std::unique_ptr<Cp932ToUtf8>& utf8) {
+    // This worker's gallery rows not yet handed over, and its converter.
+    struct Rows {
+        std::vector<Gallery::Row> pending;
+        std::unique_ptr<Cp932ToUtf8> utf8;
+    };
+
+    bool convert_one(std::size_t i, Progress& progress, Rows& rows) {
         const std::string& name = cl.drawing_names[i];
         DrawingResult result;
         try {
@@ -114,28 +120,36 @@ struct Batch {
             entry.file = stems[i] + target.extension;
             entry.title = std::move(result.title);
             entry.element_count = result.element_count;
-            if (!utf8) utf8 = std::make_unique<Cp932ToUtf8>();
-            gallery->add(i, result.ok, Gallery::row(entry, *utf8));
+            if (!rows.utf8) rows.utf8 = std::make_unique<Cp932ToUtf8>();
+            rows.pending.push_back({i, result.ok, Gallery::row(entry, *rows.utf8)});
+            // Waits only when many are held back: memory stays bounded.
+            gallery->add(rows.pending, rows.pending.size() >= 64);
         }
         return result.ok;
     }
 
     void work(Progress& progress) {
         const std::size_t count = cl.drawing_names.size();
-        std::unique_ptr<Cp932ToUtf8> utf8;  // this worker's, for its gallery rows
+        Rows rows;
         for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
             bool ok = false;
             try {
-                ok = convert_one(i, progress, utf8);
+                ok = convert_one(i, progress, rows);
             } catch (...) {
                 // Nothing may end a worker early: the run waits for every drawing.
                 try {
-                    if (gallery != nullptr) gallery->add(i, false, std::string());
+                    if (gallery != nullptr) rows.pending.push_back({i, false, std::string()});
                 } catch (...) {
                 }
             }
             if (!ok) failed.fetch_add(1);
             progress.done_one(!ok);
+        }
+        if (gallery != nullptr) {
+            try {
+                gallery->add(rows.pending, true);
+            } catch (...) {
+            }
         }
     }
 };

@@ -104,19 +104,29 @@ void Gallery::write_row(bool ok, const std::string& row) {
     out_->put(row);
 }
 
-void Gallery::add(std::size_t index, bool ok, std::string row) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!out_) return;
-    if (index != next_) {
-        waiting_.emplace(index, std::make_pair(ok, std::move(row)));
-        return;
+bool Gallery::add(std::vector<Row>& rows, bool wait) {
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    if (wait) {
+        lock.lock();
+    } else if (!lock.try_lock()) {
+        return false;
     }
-    write_row(ok, row);
-    ++next_;
-    for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_; it = waiting_.erase(it)) {
-        write_row(it->second.first, it->second.second);
+    for (Row& row : rows) {
+        if (!out_) break;
+        if (row.index != next_) {
+            waiting_.emplace(row.index, std::make_pair(row.ok, std::move(row.html)));
+            continue;
+        }
+        write_row(row.ok, row.html);
         ++next_;
+        for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_; it = waiting_.erase(it)) {
+            write_row(it->second.first, it->second.second);
+            ++next_;
+        }
     }
+    lock.unlock();
+    rows.clear();  // the strings written are freed here, outside the lock
+    return true;
 }
 
 bool Gallery::finish() {

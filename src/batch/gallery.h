@@ -17,8 +17,8 @@
 //
 // Rows go out in order as soon as every earlier drawing is done: only the
 // drawings finished ahead of a slower earlier one wait in memory. Workers
-// make their rows themselves, so that the page's lock is held only to
-// append them.
+// make their rows themselves and hand them over a few at a time, when the
+// page's lock is free, so that they seldom wait for one another.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "batch/staged_file.h"
 #include "driver/output.h"
@@ -52,8 +53,14 @@ public:
     bool open();
     // The cell of one drawing, made with the caller's own converter.
     static std::string row(const Entry& entry, Cp932ToUtf8& utf8);
-    // Drawing `index` (from 0, each once, in any order and from any thread).
-    void add(std::size_t index, bool ok, std::string row);
+    struct Row {
+        std::size_t index;  // from 0, each once, in any order and from any thread
+        bool ok;
+        std::string html;
+    };
+    // Takes `rows` if the page is free now, or at once when `wait`; true
+    // when taken (`rows` is then empty).
+    bool add(std::vector<Row>& rows, bool wait);
     // Closes the page and puts it in place. False when it could not be written.
     bool finish();
 
