@@ -1,10 +1,12 @@
 // The SVG writer's state and its parts, split over the files of this
 // folder: the document and groups (svg_writer.cpp), the style sheet
-// (svg_style.cpp), the shapes (svg_shapes.cpp), the texts (svg_text.cpp)
-// and the images (svg_image.cpp).
+// (svg_style.cpp), the shapes (svg_shapes.cpp), the texts (svg_text.cpp,
+// with text_layout and text_chars) and the images (svg_image.cpp).
 //
 // Every element is one line: `<path class="..." d="..."/>`. With -c an
-// element carries its comment as a <desc> child instead of closing at once.
+// element carries its comment (the tpic output's comment line, in UTF-8)
+// as a <desc> child; an element that draws nothing (left out by -a or -f,
+// or an image of a bad size) leaves its comment as an XML comment.
 #pragma once
 
 #include <string>

@@ -1,7 +1,8 @@
 // Images, embedded: the bitmap as a 1-bit PNG in a data: URL, so that the
 // SVG needs no file beside it. Placed as the tpic output places its PBM:
 // the top left corner at the rectangle's, as wide as the rectangle, as tall
-// as the bitmap's proportions make it; drawn with hard pixel edges.
+// as the bitmap's proportions make it; drawn with hard pixel edges where
+// the viewer allows it (class i of the style sheet).
 #include <string>
 
 #include "elements/wrap.h"
