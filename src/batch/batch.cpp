@@ -1,8 +1,8 @@
 // A batch run: every drawing named converted into one directory by a pool
-// of workers. Stems are handed out first, in command-line order, so that
-// names never depend on which worker is quicker; each worker then takes
-// the next drawing from a shared counter and converts it with a context of
-// its own. What a drawing reports is written as one block, every line
+// of workers. A worker takes the next drawing and its stem in one step
+// under a lock, so that stems are handed out in command-line order and
+// never depend on which worker is quicker; it then converts the drawing
+// with a context of its own. What a drawing reports is written as one block, every line
 // headed by the drawing's name, under the lock of standard error.
 #include "batch/batch.h"
 
@@ -80,14 +80,16 @@ std::string rename_note(const OutputNames::Choice& choice, const std::string& ow
 }
 
 struct Batch {
+    Batch(const CommandLine& c, RunIo& i, BatchTarget t, OutputNames& n) : cl(c), io(i), target(std::move(t)), names(n) {}
+
     const CommandLine& cl;
     RunIo& io;
     BatchTarget target;
-    std::vector<std::string> stems;
-    std::vector<std::string> notes;  // empty for most drawings
+    OutputNames& names;
     Gallery* gallery = nullptr;
     std::mutex err_mutex;
-    std::atomic<std::size_t> next{0};
+    std::mutex next_mutex;  // guards next and names
+    std::size_t next = 0;
     std::atomic<std::size_t> failed{0};
 
     // Converts drawing i and reports it; true when it converted.
@@ -97,16 +99,18 @@ struct Batch {
         std::unique_ptr<Cp932ToUtf8> utf8;
     };
 
-    bool convert_one(std::size_t i, Progress& progress, Rows& rows) {
+    bool convert_one(std::size_t i, const OutputNames::Choice& choice, Progress& progress, Rows& rows) {
         const std::string& name = cl.drawing_names[i];
         DrawingResult result;
         try {
-            result = convert_into_directory(target, name, stems[i]);
+            result = convert_into_directory(target, name, choice.stem);
         } catch (const std::bad_alloc&) {
             result.ok = false;
             result.messages = sj<"! メモリーが足りません\n">();
         }
-        std::string messages = notes[i] + result.messages;
+        std::string messages =
+            choice.renamed ? rename_note(choice, output_stem_of(name), target.extension) + result.messages
+                           : std::move(result.messages);
         if (!messages.empty()) {
             std::lock_guard<std::mutex> lock(err_mutex);
             progress.clear_locked();
@@ -117,7 +121,7 @@ struct Batch {
             Gallery::Entry entry;
             entry.ok = result.ok;
             entry.drawing_name = name;
-            entry.file = stems[i] + target.extension;
+            entry.file = choice.stem + target.extension;
             entry.title = std::move(result.title);
             entry.element_count = result.element_count;
             if (!rows.utf8) rows.utf8 = std::make_unique<Cp932ToUtf8>();
@@ -131,12 +135,21 @@ struct Batch {
     void work(Progress& progress) {
         const std::size_t count = cl.drawing_names.size();
         Rows rows;
-        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+        for (;;) {
+            std::size_t i = count;
+            OutputNames::Choice choice;
             bool ok = false;
             try {
-                ok = convert_one(i, progress, rows);
+                {
+                    std::lock_guard<std::mutex> lock(next_mutex);
+                    if (next >= count) break;
+                    i = next++;
+                    choice = names.assign(cl.drawing_names[i]);
+                }
+                ok = convert_one(i, choice, progress, rows);
             } catch (...) {
                 // Nothing may end a worker early: the run waits for every drawing.
+                if (i == count) break;
                 try {
                     if (gallery != nullptr) rows.pending.push_back({i, false, std::string()});
                 } catch (...) {
@@ -159,25 +172,19 @@ struct Batch {
 int run_batch(const CommandLine& cl, RunIo& io) {
     const std::string dir = trimmed(cl.output_dir);
     const bool fresh = make_directory(dir);
-    Batch batch{cl, io, {}, {}, {}, nullptr, {}, {}, {}};
-    batch.target.options = cl.options;
-    batch.target.directory = dir + "/";
+    BatchTarget target;
+    target.options = cl.options;
+    target.directory = dir + "/";
     const bool svg = cl.options.format == OutputFormat::svg;
-    batch.target.extension = svg ? ".svg" : ".tex";
-    batch.target.unnamed_files = StagedFile::unnamed_files_available();
+    target.extension = svg ? ".svg" : ".tex";
+    target.unnamed_files = StagedFile::unnamed_files_available();
 
     const std::size_t count = cl.drawing_names.size();
-    OutputNames names(batch.target.directory, batch.target.extension, cl.options.format == OutputFormat::tikz);
+    OutputNames names(target.directory, target.extension, cl.options.format == OutputFormat::tikz);
+    // Nothing in a directory made just now can be an input.
     if (!fresh)
         for (const std::string& name : cl.drawing_names) names.add_input(drawing_path_of(name));
-    batch.stems.reserve(count);
-    batch.notes.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        OutputNames::Choice choice = names.assign(cl.drawing_names[i]);
-        if (choice.renamed)
-            batch.notes[i] = rename_note(choice, output_stem_of(cl.drawing_names[i]), batch.target.extension);
-        batch.stems.push_back(std::move(choice.stem));
-    }
+    Batch batch(cl, io, std::move(target), names);
 
     int status = 0;
     std::unique_ptr<Gallery> gallery;

@@ -56,17 +56,19 @@ bool OutputNames::is_input(const std::string& path) const {
 
 OutputNames::Choice OutputNames::assign(const std::string& drawing_name) {
     const std::string own = output_stem_of(drawing_name);
+    const std::string own_key = key(own);
+    auto known = next_suffix_.find(own_key);
     Choice choice;
-    long& next = next_suffix_[key(own)];
-    for (long n = next == 0 ? 1 : next;; ++n) {
+    for (long n = known == next_suffix_.end() ? 1 : known->second;; ++n) {
         std::string stem = n == 1 ? own : own + "-" + std::to_string(n);
-        if (taken_.count(key(stem)) != 0) continue;
+        uint64_t hash = std::hash<std::string>{}(key(stem));
+        if (taken_.count(hash) != 0) continue;
         if (is_input(directory_ + stem + extension_)) {
             choice.input_in_way = true;
             continue;
         }
-        taken_.insert(key(stem));
-        next = n + 1;
+        taken_.insert(hash);
+        if (n != 1) next_suffix_[own_key] = n + 1;
         choice.renamed = n != 1;
         choice.stem = std::move(stem);
         return choice;

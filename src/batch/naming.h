@@ -9,6 +9,9 @@
 // its output already exists as one of the drawings being converted, so no
 // output replaces an input. The outputs and images of a stem (STEM.tex,
 // STEM-1.png, ...) are all named from it, so distinct stems keep them apart.
+// Only a 64-bit hash of each stem handed out is kept, so that a run of
+// many drawings keeps little per drawing; two stems of one hash would only
+// give the later one a suffix it did not need.
 // TikZ images carry the stem with every character that TeX might read as
 // something else made "_" (図1 and 表1 both give ___1-1.png), so for TikZ
 // stems are kept apart in that form too.
@@ -54,9 +57,10 @@ private:
 
     std::string directory_, extension_;
     bool tex_safe_images_;
-    std::unordered_set<std::string> taken_;  // key() of every stem handed out
-    // Per key of a drawing's own stem, the suffix to try next: a thousand FIG.DRH
-    // from a thousand folders are named without trying every suffix again.
+    std::unordered_set<uint64_t> taken_;  // hashes of key() of every stem handed out
+    // For stems that were taken, per key of the drawing's own stem, the
+    // suffix to try next: a thousand FIG.DRH from a thousand folders are
+    // named without trying every suffix again.
     std::unordered_map<std::string, long> next_suffix_;
     std::set<std::pair<uint64_t, uint64_t>> inputs_;  // device, inode
 };
