@@ -82,8 +82,9 @@ struct PointElement {
 };
 
 // Kind 4: an arc, circle or ellipse. Angles are whole degrees as stored;
-// start and end are directions seen from the centre, counter-clockwise on
-// the page from the +x axis; a positive turn is clockwise on the page.
+// start and end are directions seen from the centre, from the +x axis
+// towards +y, which points down: clockwise on the page, as tpic's ar draws
+// them. A positive turn is clockwise on the page too.
 struct ArcElement {
     ElementAttributes attributes;
     Point centre;
