@@ -55,28 +55,34 @@ bool valid_utf8(std::string_view s) {
     return true;
 }
 
-// Every line of `messages` headed by "NAME: ". Under a UTF-8 locale err
-// converts Shift-JIS; a name that is UTF-8 already goes out as it is.
-void write_block(Writer& err, const std::string& name, std::string_view messages) {
-    bool raw_name = err.transcoding() && valid_utf8(name);
+// A file name on err. Under a UTF-8 locale err converts Shift-JIS; a name
+// that is UTF-8 already goes out as it is.
+void put_name(Writer& err, const std::string& name) {
+    bool raw = err.transcoding() && valid_utf8(name);
+    if (raw) err.transcode_from_sjis(false);
+    err.put(name);
+    if (raw) err.transcode_from_sjis(true);
+}
+
+// The block of one drawing: the note of its new name, if any, and every
+// line of `messages`, each headed by "NAME: ".
+void write_block(Writer& err, const std::string& name, const OutputNames::Choice& choice,
+                 const std::string& own_stem, const std::string& ext, std::string_view messages) {
+    if (choice.renamed) {
+        put_name(err, name);
+        err.put(sj<": 出力 ">());
+        put_name(err, own_stem + ext);
+        err.put(choice.input_in_way ? sj<" は変換する図形のファイルなので ">() : sj<" は他の図形の出力と重なるので ">());
+        put_name(err, choice.stem + ext);
+        err.put(sj<" とします\n">());
+    }
     while (!messages.empty()) {
         std::size_t end = messages.find('\n');
         std::string_view line = messages.substr(0, end);
         messages.remove_prefix(end == std::string_view::npos ? messages.size() : end + 1);
-        if (raw_name) err.transcode_from_sjis(false);
-        err.line(name, ": ");
-        if (raw_name) err.transcode_from_sjis(true);
-        err.line(line, "\n");
+        put_name(err, name);
+        err.line(": ", line, "\n");
     }
-}
-
-std::string rename_note(const OutputNames::Choice& choice, const std::string& own_stem, const std::string& ext) {
-    std::string note(sj<"出力 ">());
-    note += own_stem + ext;
-    note += choice.input_in_way ? sj<" は変換する図形のファイルなので ">() : sj<" は他の図形の出力と重なるので ">();
-    note += choice.stem + ext;
-    note += sj<" とします\n">();
-    return note;
 }
 
 struct Batch {
@@ -108,13 +114,10 @@ struct Batch {
             result.ok = false;
             result.messages = sj<"! メモリーが足りません\n">();
         }
-        std::string messages =
-            choice.renamed ? rename_note(choice, output_stem_of(name), target.extension) + result.messages
-                           : std::move(result.messages);
-        if (!messages.empty()) {
+        if (choice.renamed || !result.messages.empty()) {
             std::lock_guard<std::mutex> lock(err_mutex);
             progress.clear_locked();
-            write_block(io.err, name, messages);
+            write_block(io.err, name, choice, output_stem_of(name), target.extension, result.messages);
             io.err.flush();
         }
         if (gallery != nullptr) {

@@ -217,6 +217,30 @@ TEST(BatchRun, WorkerCountChangesNoFile) {
     }
 }
 
+// Under a UTF-8 locale, messages are converted from Shift-JIS, but the
+// names of files, UTF-8 already, go out as they are.
+TEST(BatchRun, UnicodeNamesInMessagesUnderAUtf8Locale) {
+    ScratchDir dir;
+    dir.write("図.DRH", Bytes{'x'});
+    ::mkdir(dir.file("b").c_str(), 0755);
+    dir.write("b/図.DRH", small_drawing("t", 1));
+    RunResult r;
+    {
+        kestrode::Writer out(&r.out), err(&r.err);
+        err.transcode_from_sjis(true);
+        kestrode::RunIo io{out, err, ""};
+        r.status = kestrode::run({"kestrode", "--jobs=1", "--output-dir=" + dir.file("out"), dir.file("図.DRH"),
+                                  dir.file("b/図.DRH")},
+                                 io);
+    }
+    EXPECT_EQ(r.status, 1);
+    std::vector<std::string> lines = lines_of(r.err);
+    std::sort(lines.begin(), lines.end());
+    ASSERT_EQ(lines.size(), 2u) << r.err;
+    EXPECT_EQ(lines[0], dir.file("b/図.DRH") + ": 出力 図.tex は他の図形の出力と重なるので 図-2.tex とします");
+    EXPECT_EQ(lines[1].rfind(dir.file("図.DRH") + ": ! ", 0), 0u) << lines[1];
+}
+
 // On a terminal the progress line comes first, is taken off before a
 // message and wiped at the end; messages start at the start of a line.
 TEST(BatchRun, ProgressLineOnlyOnATerminal) {
