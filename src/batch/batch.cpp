@@ -22,7 +22,6 @@
 #include "batch/staged_file.h"
 #include "driver/fatal.h"
 #include "text/charset.h"
-#include "text/escape.h"
 #include "text/sjis.h"
 
 namespace kestrode {
@@ -46,42 +45,27 @@ bool make_directory(const std::string& dir) {
     throw FatalError(m, false);
 }
 
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = utf8_length(s.substr(i));
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
-
-// A file name on err. Under a UTF-8 locale err converts Shift-JIS; a name
-// that is UTF-8 already goes out as it is.
-void put_name(Writer& err, const std::string& name) {
-    bool raw = err.transcoding() && valid_utf8(name);
-    if (raw) err.transcode_from_sjis(false);
-    err.put(name);
-    if (raw) err.transcode_from_sjis(true);
-}
-
 // The block of one drawing: the note of its new name, if any, and every
-// line of `messages`, each headed by "NAME: ".
+// line of `messages` (in err's own encoding already), each headed by
+// "NAME: ". File names go out as they were typed.
 void write_block(Writer& err, const std::string& name, const OutputNames::Choice& choice,
                  const std::string& own_stem, const std::string& ext, std::string_view messages) {
     if (choice.renamed) {
-        put_name(err, name);
+        err.put_verbatim(name);
         err.put(sj<": 出力 ">());
-        put_name(err, own_stem + ext);
+        err.put_verbatim(own_stem + ext);
         err.put(choice.input_in_way ? sj<" は変換する図形のファイルなので ">() : sj<" は他の図形の出力と重なるので ">());
-        put_name(err, choice.stem + ext);
+        err.put_verbatim(choice.stem + ext);
         err.put(sj<" とします\n">());
     }
     while (!messages.empty()) {
         std::size_t end = messages.find('\n');
         std::string_view line = messages.substr(0, end);
         messages.remove_prefix(end == std::string_view::npos ? messages.size() : end + 1);
-        put_name(err, name);
-        err.line(": ", line, "\n");
+        err.put_verbatim(name);
+        err.put_verbatim(": ");
+        err.put_verbatim(line);
+        err.put_verbatim("\n");
     }
 }
 
@@ -99,27 +83,33 @@ struct Batch {
     std::atomic<std::size_t> failed{0};
 
     // Converts drawing i and reports it; true when it converted.
-    // This worker's gallery rows not yet handed over, and its converter.
+    // What one worker keeps from drawing to drawing: its gallery rows not
+    // yet handed over and its converter for them, and a writer for the
+    // messages of its drawings that converts them as err does.
     struct Rows {
         std::vector<Gallery::Row> pending;
         std::unique_ptr<Cp932ToUtf8> utf8;
+        std::string messages;
+        Writer err{&messages};
     };
 
     bool convert_one(std::size_t i, const OutputNames::Choice& choice, Progress& progress, Rows& rows) {
         const std::string& name = cl.drawing_names[i];
         DrawingResult result;
         try {
-            result = convert_into_directory(target, name, choice.stem);
+            result = convert_into_directory(target, name, choice.stem, rows.err);
         } catch (const std::bad_alloc&) {
             result.ok = false;
-            result.messages = sj<"! メモリーが足りません\n">();
+            rows.err.put(sj<"! メモリーが足りません\n">());
         }
-        if (choice.renamed || !result.messages.empty()) {
+        rows.err.flush();
+        if (choice.renamed || !rows.messages.empty()) {
             std::lock_guard<std::mutex> lock(err_mutex);
             progress.clear_locked();
-            write_block(io.err, name, choice, output_stem_of(name), target.extension, result.messages);
+            write_block(io.err, name, choice, output_stem_of(name), target.extension, rows.messages);
             io.err.flush();
         }
+        rows.messages.clear();
         if (gallery != nullptr) {
             Gallery::Entry entry;
             entry.ok = result.ok;
@@ -138,6 +128,8 @@ struct Batch {
     void work(Progress& progress) {
         const std::size_t count = cl.drawing_names.size();
         Rows rows;
+        // One converter per worker, made only under a UTF-8 locale.
+        if (io.err.transcoding()) rows.err.transcode_from_sjis(true);
         for (;;) {
             std::size_t i = count;
             OutputNames::Choice choice;

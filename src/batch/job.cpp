@@ -43,24 +43,15 @@ private:
     DrawingResult& result_;
 };
 
-std::string message(const std::string& name, std::string_view what) {
-    std::string m(sj<"! ">());
-    m += name;
-    m += what;
-    return m;
-}
-
 }  // namespace
 
 DrawingResult convert_into_directory(const BatchTarget& target, const std::string& drawing_name,
-                                     const std::string& stem) {
+                                     const std::string& stem, Writer& err) {
     DrawingResult result;
-    Writer err(&result.messages);
     const std::string path = target.directory + stem + target.extension;
     StagedFile file;
     if (!file.open(target.directory, target.unnamed_files)) {
-        err.put(message(path, sj<" がオープン出来ません\n">()));
-        err.flush();
+        FatalError(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), false).write_to(err);
         return result;
     }
     Writer out(file.fd(), Writer::ErrorMode::fatal, path);
@@ -75,13 +66,14 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
             RecordingWriter recording(*writer, result);
             decode_drawing(dec, drawing_name, recording);
             out.flush();
-            if (!file.commit(path)) throw FatalError(message(path, sj<" に書き込めません\n">()), false);
+            if (!file.commit(path))
+                throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" に書き込めません\n">()), false);
             result.ok = true;
         } catch (const std::bad_alloc&) {
             throw FatalError(std::string(sj<"! メモリーが足りません\n">()), false);
         }
     } catch (const FatalError& e) {
-        err.put(e.message());  // without the banner: it would follow every broken drawing
+        e.write_to(err);  // without the banner: it would follow every broken drawing
     } catch (const std::exception&) {
         err.put(sj<"! 変換出来ません\n">());
     }
@@ -89,7 +81,6 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
         file.discard();
         for (const std::string& name : ctx.written_files) ::unlink((target.directory + name).c_str());
     }
-    err.flush();
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/options.h"
+#include "driver/output.h"
 
 namespace kestrode {
 
@@ -17,17 +18,16 @@ struct BatchTarget {
 
 struct DrawingResult {
     bool ok = false;
-    // Everything the conversion reported, Shift-JIS lines (empty when quiet).
-    std::string messages;
     // From the drawing's summary, once the decoder got that far.
     std::string title;  // Shift-JIS
     int element_count = 0;
 };
 
 // Converts `drawing_name` to target.directory + stem + target.extension,
-// its images beside it. The output appears only complete; a drawing that
-// fails leaves neither it nor any image behind.
+// its images beside it, writing what it reports to `err`. The output
+// appears only complete; a drawing that fails leaves neither it nor any
+// image behind.
 DrawingResult convert_into_directory(const BatchTarget& target, const std::string& drawing_name,
-                                     const std::string& stem);
+                                     const std::string& stem, Writer& err);
 
 }  // namespace kestrode

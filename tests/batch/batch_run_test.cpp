@@ -229,16 +229,17 @@ TEST(BatchRun, UnicodeNamesInMessagesUnderAUtf8Locale) {
         kestrode::Writer out(&r.out), err(&r.err);
         err.transcode_from_sjis(true);
         kestrode::RunIo io{out, err, ""};
-        r.status = kestrode::run({"kestrode", "--jobs=1", "--output-dir=" + dir.file("out"), dir.file("図.DRH"),
-                                  dir.file("b/図.DRH")},
+        r.status = kestrode::run({"kestrode", "--jobs=2", "--output-dir=" + dir.file("out"), dir.file("図.DRH"),
+                                  dir.file("b/図.DRH"), dir.file("無.DRH")},
                                  io);
     }
     EXPECT_EQ(r.status, 1);
     std::vector<std::string> lines = lines_of(r.err);
     std::sort(lines.begin(), lines.end());
-    ASSERT_EQ(lines.size(), 2u) << r.err;
+    ASSERT_EQ(lines.size(), 3u) << r.err;
     EXPECT_EQ(lines[0], dir.file("b/図.DRH") + ": 出力 図.tex は他の図形の出力と重なるので 図-2.tex とします");
-    EXPECT_EQ(lines[1].rfind(dir.file("図.DRH") + ": ! ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1], dir.file("図.DRH") + ": ! 花子 Ver1 以外は処理できません");
+    EXPECT_EQ(lines[2], dir.file("無.DRH") + ": ! " + dir.file("無.DRH") + " がオープン出来ません");
 }
 
 // On a terminal the progress line comes first, is taken off before a
