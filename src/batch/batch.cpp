@@ -173,6 +173,10 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     const bool svg = cl.options.format == OutputFormat::svg;
     target.extension = svg ? ".svg" : ".tex";
     target.unnamed_files = StagedFile::unnamed_files_available();
+    // TikZ images carry the stem and a number after a "-", so distinct
+    // stems keep them apart; tpic images do not.
+    SideFileClaims claims;
+    if (cl.options.format == OutputFormat::tpic) target.claims = &claims;
 
     const std::size_t count = cl.drawing_names.size();
     OutputNames names(target.directory, target.extension, cl.options.format == OutputFormat::tikz);

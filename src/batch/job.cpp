@@ -4,6 +4,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "batch/naming.h"
 #include "batch/staged_file.h"
 #include "decode/decoder.h"
 #include "driver/context.h"
@@ -59,6 +60,8 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     ctx.options = target.options;
     ctx.image_directory = target.directory;
     ctx.output_stem = stem;
+    if (target.claims != nullptr)
+        ctx.claim_side_file = [claims = target.claims](const std::string& name) { return claims->claim(name); };
     try {
         try {
             Decoder dec(ctx);

@@ -9,11 +9,14 @@
 
 namespace kestrode {
 
+class SideFileClaims;
+
 struct BatchTarget {
     ConverterOptions options;
     std::string directory;  // the output directory as a prefix ending in "/"
     std::string extension;  // of the main output: ".svg" or ".tex"
     bool unnamed_files = false;  // StagedFile::unnamed_files_available()
+    SideFileClaims* claims = nullptr;  // when drawings can want one image name
 };
 
 struct DrawingResult {

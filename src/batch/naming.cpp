@@ -75,4 +75,13 @@ OutputNames::Choice OutputNames::assign(const std::string& drawing_name) {
     }
 }
 
+bool SideFileClaims::claim(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    uint64_t hash = std::hash<std::string>{}(folded);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return taken_.insert(hash).second;
+}
+
 }  // namespace kestrode

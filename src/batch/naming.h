@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -63,6 +64,23 @@ private:
     // named without trying every suffix again.
     std::unordered_map<std::string, long> next_suffix_;
     std::set<std::pair<uint64_t, uint64_t>> inputs_;  // device, inode
+};
+
+// The names of the side files that the drawings of one run put in the
+// output directory, without regard to ASCII case, shared by the workers.
+// The tpic output edits the drawing's name from image to image, so two
+// drawings can want one image name (FIG.DRH's second image is FIG2.pbm,
+// FIG2.DRH's first); the drawing that comes second is refused it and says
+// so, instead of replacing the other's image. Which comes second can depend
+// on the workers' timing. Only hashes are kept, as for the stems.
+class SideFileClaims {
+public:
+    // True when no drawing of the run has claimed `name` yet.
+    bool claim(const std::string& name);
+
+private:
+    std::mutex mutex_;
+    std::unordered_set<uint64_t> taken_;
 };
 
 }  // namespace kestrode

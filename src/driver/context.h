@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     // Names (without the directory prefix) of the side files written in
     // this run, so that none replaces another.
     std::vector<std::string> written_files;
+    // Set by batch conversion, whose drawings share one directory: claims a
+    // side file's name for this drawing, false when another drawing of the
+    // run has it (FIG.DRH's second image FIG2.pbm is FIG2.DRH's first).
+    std::function<bool(const std::string& name)> claim_side_file;
 
     Writer& out;
     Writer& err;

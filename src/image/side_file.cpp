@@ -33,21 +33,26 @@ bool plain_name(const std::string& name) {
            name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
 
-bool put_all(int fd, std::string_view bytes, const std::string& name) {
+bool put_all(int fd, const std::function<void(Writer&)>& fill, const std::string& name) {
     Writer out(fd, Writer::ErrorMode::remember, name);
-    out.put(bytes);
+    fill(out);
     return out.flush();
 }
 
 }  // namespace
 
 bool write_side_file(Context& ctx, const std::string& name, std::string_view bytes) {
+    return write_side_file_with(ctx, name, [bytes](Writer& out) { out.put(bytes); });
+}
+
+bool write_side_file_with(Context& ctx, const std::string& name, const std::function<void(Writer&)>& fill) {
     const std::string path = ctx.image_directory + name;
     // A name may come back (an eight-character stem ending in a digit, two
     // drawings of one name): neither the drawing nor an earlier file is replaced.
     bool earlier = std::find(ctx.written_files.begin(), ctx.written_files.end(), name) !=
                    ctx.written_files.end();
-    if (!plain_name(name) || earlier || ctx.is_input_file(path)) {
+    if (!plain_name(name) || earlier || ctx.is_input_file(path) ||
+        (ctx.claim_side_file && !ctx.claim_side_file(name))) {
         report(ctx, name, sj<" がオープン出来ません\n">());
         return false;
     }
@@ -64,7 +69,7 @@ bool write_side_file(Context& ctx, const std::string& name, std::string_view byt
             report(ctx, name, sj<" がオープン出来ません\n">());
             return false;
         }
-        ok = put_all(fd, bytes, name);
+        ok = put_all(fd, fill, name);
         if (::close(fd) != 0) ok = false;
         if (!ok) {
             ::unlink(path.c_str());
@@ -77,7 +82,7 @@ bool write_side_file(Context& ctx, const std::string& name, std::string_view byt
             report(ctx, name, sj<" がオープン出来ません\n">());
             return false;
         }
-        ok = put_all(file.fd(), bytes, name);
+        ok = put_all(file.fd(), fill, name);
         if (!ok) {
             file.discard();
             report(ctx, name, sj<" に書き込めません\n">());

@@ -74,6 +74,26 @@ TEST(BatchRun, SameNamesFromTwoFoldersGetDistinctOutputsAndImages) {
     EXPECT_NE(lines[1].find("FIG-2-2.tex"), std::string::npos);
 }
 
+// tpic images are named by editing the drawing's name: FIG.DRH's second
+// image is FIG2.pbm, as is FIG2.DRH's first. The one that comes second is
+// refused the name with the usual message, never replacing the other's.
+TEST(BatchRun, TwoDrawingsNeverShareAnImage) {
+    ScratchDir dir;
+    DrawingBuilder two;
+    two.add(image({0, 0, 500, 50}, 8, 1, pack({0x0F, 0, 0})));
+    two.add(image({0, 0, 500, 50}, 8, 1, pack({0xF0, 0, 0})));
+    dir.write("FIG.DRH", two.bytes());
+    dir.write("FIG2.DRH", small_drawing("other", 1, true));
+    ScratchDir single;
+    ASSERT_EQ(convert(single, two.bytes(), {}, "FIG.DRH").status, 0);
+    RunResult r = run_batch_args({"--jobs=1", "--output-dir=" + dir.file("out"), dir.file("FIG.DRH"),
+                                  dir.file("FIG2.DRH")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, dir.file("FIG2.DRH") + ": " + std::string(sj<"! FIG2.pbm がオープン出来ません\n">()));
+    EXPECT_EQ(dir.read("out/FIG.pbm"), single.read("FIG.pbm"));
+    EXPECT_EQ(dir.read("out/FIG2.pbm"), single.read("FIG2.pbm"));
+}
+
 TEST(BatchRun, NoOutputReplacesAnInput) {
     ScratchDir dir;
     ::mkdir(dir.file("out").c_str(), 0755);
