@@ -169,7 +169,7 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     const bool fresh = make_directory(dir);
     BatchTarget target;
     target.options = cl.options;
-    target.directory = dir + "/";
+    target.directory = dir == "/" ? dir : dir + "/";
     const bool svg = cl.options.format == OutputFormat::svg;
     target.extension = svg ? ".svg" : ".tex";
     target.unnamed_files = StagedFile::unnamed_files_available();
