@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "text/sjis.h"
 
@@ -28,19 +29,47 @@ constexpr auto kClasses = [] {
 
 std::string_view widened_kana(unsigned char b) { return kWideKana.substr(std::size_t(b - 0xA0) * 2, 2); }
 
-void decode_text(const TextBytes& t, std::string& out) {
+char* decode_text(const TextBytes& t, char* o) {
+    const uint64_t size = static_cast<uint64_t>(t.file_size);
+    const int64_t n = t.length;
+    // The common case: the window and the byte behind it, where a lead
+    // counted last finds its trail, lie in the file, so no byte reads as -1.
+    if (t.start >= 0 && t.start < t.file_size && n < t.file_size - t.start) {
+        const unsigned char* p = t.file + t.start;
+        const unsigned char* const end = p + n;
+        while (p < end) {
+            unsigned char c = *p;
+            switch (kClasses[c]) {
+                case kPlain:
+                    *o++ = static_cast<char>(c);
+                    ++p;
+                    break;
+                case kLead:
+                    o[0] = static_cast<char>(c);
+                    o[1] = static_cast<char>(p[1]);
+                    o += 2;
+                    p += 2;
+                    break;
+                case kKana:
+                    std::memcpy(o, kWideKana.data() + std::size_t(c - 0xA0) * 2, 2);
+                    o += 2;
+                    ++p;
+                    break;
+                case kControl:
+                    *o++ = '\n';
+                    ++p;
+                    while (p < end && *p < 0x20) ++p;
+                    break;
+            }
+        }
+        return o;
+    }
     // Byte i of the window, or -1 outside the file; i may reach `length`,
     // where a lead byte counted last finds its trail.
-    const uint64_t size = static_cast<uint64_t>(t.file_size);
     auto byte = [&](int64_t i) -> int {
-        uint64_t o = static_cast<uint64_t>(t.start + i);  // before the file wraps to a huge value
-        return o < size ? t.file[o] : -1;
+        uint64_t at = static_cast<uint64_t>(t.start + i);  // before the file wraps to a huge value
+        return at < size ? t.file[at] : -1;
     };
-    // No byte gives more than two, so the room is made once.
-    const std::size_t base = out.size();
-    out.resize(base + 2 * std::size_t{t.length});
-    char* o = out.data() + base;
-    const int64_t n = t.length;
     int64_t i = 0;
     while (i < n) {
         int c = byte(i);
@@ -71,7 +100,15 @@ void decode_text(const TextBytes& t, std::string& out) {
             i += 2;
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return o;
+}
+
+void decode_text(const TextBytes& t, std::string& out) {
+    // No byte gives more than two, so the room is made once.
+    const std::size_t base = out.size();
+    out.resize(base + 2 * std::size_t{t.length});
+    char* end = decode_text(t, out.data() + base);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 }  // namespace kestrode

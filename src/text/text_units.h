@@ -34,5 +34,8 @@ std::string_view widened_kana(unsigned char b);
 // lead byte whose trail lies outside the file is dropped, and that missing
 // byte counts as read.
 void decode_text(const TextBytes& bytes, std::string& out);
+// The same, written at `to`, which has room for 2 * bytes.length bytes;
+// returns the end of what was written.
+char* decode_text(const TextBytes& bytes, char* to);
 
 }  // namespace kestrode

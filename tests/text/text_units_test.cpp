@@ -83,4 +83,38 @@ TEST(DecodeText, AppendsAndCopesWithLongTexts) {
     EXPECT_EQ(out.substr(out.size() - unit.size()), unit);
 }
 
+// Every window on a file whose characters straddle the window's edges, the
+// file's ends included, against the rules read a byte at a time.
+TEST(DecodeText, EveryWindowMatchesTheRules) {
+    const std::string file = "\x82\xa0" "A\r\n\xb1\x88\n" "B\x81\x81\x01\xe0" "\x1f\xfc\x40\xdf\x7f\x82"s;
+    const auto size = static_cast<int64_t>(file.size());
+    for (int64_t start = -3; start <= size + 1; ++start) {
+        for (uint32_t length = 0; length <= 8; ++length) {
+            auto byte = [&](int64_t i) -> int {
+                int64_t o = start + i;
+                return o >= 0 && o < size ? static_cast<unsigned char>(file[o]) : -1;
+            };
+            std::string want;
+            for (int64_t i = 0; i < length;) {
+                int c = byte(i);
+                if (c < 0x20) {
+                    want += '\n';
+                    while (++i < length && byte(i) < 0x20) {}
+                } else if (c >= 0xA0 && c <= 0xDF) {
+                    want += kestrode::widened_kana(static_cast<unsigned char>(c));
+                    ++i;
+                } else if (kestrode::is_sjis_lead(static_cast<unsigned char>(c))) {
+                    if (byte(i + 1) >= 0) want += {static_cast<char>(c), static_cast<char>(byte(i + 1))};
+                    i += 2;
+                } else {
+                    want += static_cast<char>(c);
+                    ++i;
+                }
+            }
+            SCOPED_TRACE(testing::Message() << "start " << start << " length " << length);
+            EXPECT_EQ(decode(file, start, length), want);
+        }
+    }
+}
+
 }  // namespace
