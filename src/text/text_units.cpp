@@ -1,7 +1,6 @@
 #include "text/text_units.h"
 
 #include <array>
-#include <cstdint>
 #include <cstring>
 
 #include "text/sjis.h"
@@ -10,21 +9,18 @@ namespace kestrode {
 
 namespace {
 
-enum ByteClass : uint8_t { kPlain, kControl, kKana, kLead };
-
-constexpr auto kClasses = [] {
-    std::array<ByteClass, 256> classes{};
+// What each byte that is not a lead becomes, its bytes in memory order: itself,
+// or the full-width form of a half-width katakana.
+constexpr auto kSingleForms = [] {
+    std::array<uint16_t, 256> forms{};
     for (unsigned b = 0; b < 256; ++b) {
-        if (b < 0x20)
-            classes[b] = kControl;
-        else if (b >= 0xA0 && b <= 0xDF)
-            classes[b] = kKana;
-        else if (is_sjis_lead(static_cast<unsigned char>(b)))
-            classes[b] = kLead;
+        forms[b] = static_cast<uint16_t>(b);
+        if (b >= 0xA0 && b <= 0xDF)
+            forms[b] = static_cast<uint16_t>(static_cast<unsigned char>(kWideKana[(b - 0xA0) * 2]) |
+                                             static_cast<unsigned char>(kWideKana[(b - 0xA0) * 2 + 1]) << 8);
     }
-    return classes;
+    return forms;
 }();
-
 }  // namespace
 
 std::string_view widened_kana(unsigned char b) { return kWideKana.substr(std::size_t(b - 0xA0) * 2, 2); }
@@ -32,30 +28,28 @@ std::string_view widened_kana(unsigned char b) { return kWideKana.substr(std::si
 char* decode_text(const TextBytes& t, char* o) {
     const uint64_t size = static_cast<uint64_t>(t.file_size);
     const int64_t n = t.length;
-    // The common case: the window and the byte behind it, where a lead
-    // counted last finds its trail, lie in the file, so no byte reads as -1.
-    if (t.start >= 0 && t.start < t.file_size && n < t.file_size - t.start) {
+    if (text_in_file(t)) {
         const unsigned char* p = t.file + t.start;
         const unsigned char* const end = p + n;
         while (p < end) {
             unsigned char c = *p;
-            switch (kClasses[c]) {
-                case kPlain:
+            switch (kTextByteClasses[c]) {
+                case kTextPlain:
                     *o++ = static_cast<char>(c);
                     ++p;
                     break;
-                case kLead:
+                case kTextLead:
                     o[0] = static_cast<char>(c);
-                    o[1] = static_cast<char>(p[1]);
+                    o[1] = static_cast<char>(p[1]);  // p[1] lies in the file
                     o += 2;
                     p += 2;
                     break;
-                case kKana:
-                    std::memcpy(o, kWideKana.data() + std::size_t(c - 0xA0) * 2, 2);
+                case kTextKana:
+                    std::memcpy(o, &kSingleForms[c], 2);
                     o += 2;
                     ++p;
                     break;
-                case kControl:
+                case kTextControl:
                     *o++ = '\n';
                     ++p;
                     while (p < end && *p < 0x20) ++p;
@@ -73,11 +67,11 @@ char* decode_text(const TextBytes& t, char* o) {
     int64_t i = 0;
     while (i < n) {
         int c = byte(i);
-        ByteClass k = c < 0 ? kControl : kClasses[static_cast<unsigned>(c)];
-        if (k == kPlain) {
+        TextByteClass k = c < 0 ? kTextControl : kTextByteClasses[static_cast<unsigned>(c)];
+        if (k == kTextPlain) {
             *o++ = static_cast<char>(c);
             ++i;
-        } else if (k == kControl) {
+        } else if (k == kTextControl) {
             *o++ = '\n';
             ++i;
             while (i < n) {
@@ -85,7 +79,7 @@ char* decode_text(const TextBytes& t, char* o) {
                 if (next >= 0x20) break;
                 ++i;
             }
-        } else if (k == kKana) {
+        } else if (k == kTextKana) {
             o[0] = kWideKana[std::size_t(c - 0xA0) * 2];
             o[1] = kWideKana[std::size_t(c - 0xA0) * 2 + 1];
             o += 2;

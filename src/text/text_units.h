@@ -3,6 +3,8 @@
 // same characters.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,5 +39,53 @@ void decode_text(const TextBytes& bytes, std::string& out);
 // The same, written at `to`, which has room for 2 * bytes.length bytes;
 // returns the end of what was written.
 char* decode_text(const TextBytes& bytes, char* to);
+
+// Byte classes of decoding: a byte that stands alone, a control byte, a
+// half-width katakana, a lead byte.
+enum TextByteClass : uint8_t { kTextPlain, kTextControl, kTextKana, kTextLead };
+inline constexpr auto kTextByteClasses = [] {
+    std::array<TextByteClass, 256> classes{};
+    for (unsigned b = 0; b < 256; ++b) {
+        if (b < 0x20)
+            classes[b] = kTextControl;
+        else if (b >= 0xA0 && b <= 0xDF)
+            classes[b] = kTextKana;
+        else if (is_sjis_lead(static_cast<unsigned char>(b)))
+            classes[b] = kTextLead;
+    }
+    return classes;
+}();
+
+// Whether the window and the byte behind it, where a lead counted last
+// finds its trail, lie in the file, so that no byte reads as -1.
+inline bool text_in_file(const TextBytes& t) {
+    return t.start >= 0 && t.start < t.file_size && int64_t{t.length} < t.file_size - t.start;
+}
+
+// The units of a text_in_file(), handed over one by one for writers that
+// map each straight to output, as unit(code): lead << 8 | trail for a
+// two-byte character, '\n' for a control run, and the byte itself for one
+// that stands alone or a half-width katakana, which decode_text widens.
+// Lead bytes and the rest mix at random in Japanese text, so the code is
+// made without a branch on the byte's class.
+template <class Unit>
+void for_each_unit_in_file(const TextBytes& t, Unit&& unit) {
+    const unsigned char* p = t.file + t.start;
+    const unsigned char* const end = p + t.length;
+    while (p < end) {
+        const unsigned c = *p;
+        const TextByteClass k = kTextByteClasses[c];
+        if (k == kTextControl) [[unlikely]] {
+            unit(unsigned{'\n'});
+            ++p;
+            while (p < end && *p < 0x20) ++p;
+            continue;
+        }
+        const unsigned lead = k == kTextLead;
+        const unsigned mask = 0u - lead;
+        unit(((c << 8 | p[1]) & mask) | (c & ~mask));  // p[1] lies in the file
+        p += 1 + lead;
+    }
+}
 
 }  // namespace kestrode

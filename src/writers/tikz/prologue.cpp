@@ -20,9 +20,8 @@ namespace kestrode {
 
 TikzWriter::TikzWriter(Context& ctx)
     : ctx_(ctx), out_(ctx.out), sjis_(ctx.options.encoding == TextEncoding::sjis),
-      colours_(ctx.options.colour) {
-    if (!sjis_) to_utf8_ = std::make_unique<Cp932ToUtf8>();
-}
+      colours_(ctx.options.colour), to_utf8_(sjis_ ? nullptr : std::make_unique<Cp932ToUtf8>()),
+      text_forms_(ctx.options.plain_text, to_utf8_.get()) {}
 
 TikzWriter::~TikzWriter() = default;
 

@@ -22,6 +22,7 @@
 #include "elements/drawing_writer.h"
 #include "text/charset.h"
 #include "writers/common/geometry.h"
+#include "writers/tikz/text_forms.h"
 
 namespace kestrode {
 
@@ -55,8 +56,6 @@ private:
     void use_colour(uint16_t colour);
     void use_fill(uint16_t shade, uint16_t colour);
     void use_key(int& current, int wanted, std::string_view key);
-    // The text's characters, as the output's encoding and --plain-text want them.
-    void append_text(std::string& out, const TextBytes& bytes);
     // The name of the next image's files, without extension.
     std::string next_image_stem();
 
@@ -69,6 +68,7 @@ private:
     int images_ = 0;
     bool picture_open_ = false;
     std::string scratch_, scratch2_;
+    TikzTextForms text_forms_;  // after to_utf8_, which it uses
     std::vector<geometry::Vec> curve_;
 };
 

@@ -1,0 +1,131 @@
+#include "writers/tikz/text_forms.h"
+
+#include <cstring>
+
+#include "driver/output.h"
+#include "text/charset.h"
+#include "text/escape.h"
+#include "text/sjis.h"
+#include "text/text_units.h"
+#include "writers/tikz/tikz_styles.h"
+
+namespace kestrode {
+
+namespace {
+
+constexpr std::string_view kMissing = sj<"〓">();
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// Shift-JIS that pTeX reads as it was meant: whole characters, '\n', and
+// printable single bytes; anything else becomes 〓 or, for a control
+// byte or DEL, nothing.
+void append_valid_sjis(std::string& out, std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        auto b = static_cast<unsigned char>(s[i]);
+        if (is_sjis_lead(b)) {
+            if (i + 1 < s.size() && is_sjis_trail(static_cast<unsigned char>(s[i + 1])))
+                out.append(s.substr(i, 2));
+            else
+                out.append(kMissing);
+            ++i;  // the trail belongs to the lead, valid or not
+        } else if (b == '\n' || (b >= 0x20 && b < 0x7F)) {
+            out.push_back(static_cast<char>(b));
+        } else if (b >= 0x80) {
+            out.append(kMissing);
+        }
+    }
+}
+
+}  // namespace
+
+void TikzTextForms::convert(std::string& out, std::string_view unit) {
+    std::string_view sjis = unit;
+    if (plain_text_) {
+        escaped_.clear();
+        append_tex_escaped(escaped_, unit, true);
+        sjis = escaped_;
+    }
+    converted_.clear();
+    if (to_utf8_ == nullptr) {  // for UTF-8, iconv replaces what is not code page 932
+        append_valid_sjis(converted_, sjis);
+    } else {
+        to_utf8_->append(converted_, sjis);
+    }
+    for (std::size_t i = 0; i < converted_.size();) {
+        if (converted_[i] == '\n') {
+            out.append("%\n\n");  // a paragraph break
+            ++i;
+        } else if (to_utf8_ != nullptr && converted_.compare(i, kReplacement.size(), kReplacement) == 0) {
+            out.append("\\KR{}");  // LuaTeX stops at a U+FFFD in its input
+            i += kReplacement.size();
+        } else {
+            out.push_back(converted_[i++]);
+        }
+    }
+}
+
+const TikzTextForms::Form& TikzTextForms::learn(unsigned code) {
+    // The unit as decode_text gives it: a half-width katakana widened.
+    const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 255)};
+    std::string_view unit = code > 255                  ? std::string_view(pair, 2)
+                            : code >= 0xA0 && code <= 0xDF ? widened_kana(static_cast<unsigned char>(code))
+                                                           : std::string_view(pair + 1, 1);
+    std::unique_ptr<Block>& block = blocks_[code >> 8];
+    if (!block) block = std::make_unique<Block>();  // zeroed: nothing known
+    Form& f = (*block)[code & 255];
+    long_form_.clear();
+    convert(long_form_, unit);
+    if (long_form_.size() <= sizeof f.bytes) {
+        std::memcpy(f.bytes, long_form_.data(), long_form_.size());
+        f.size = static_cast<uint8_t>(long_form_.size());
+        f.known = true;
+    }
+    return f;
+}
+
+void TikzTextForms::put(Writer& out, const TextBytes& bytes) {
+    char* o = out.room(Writer::kRoomLimit);
+    char* limit = o + Writer::kRoomLimit - sizeof(Form::bytes);  // room for one more form
+    auto unit = [&](unsigned code) {
+        if (o > limit) [[unlikely]] {
+            out.commit(o);
+            o = out.room(Writer::kRoomLimit);
+            limit = o + Writer::kRoomLimit - sizeof(Form::bytes);
+        }
+        const Block* block = blocks_[code >> 8].get();
+        const Form* f = block ? &(*block)[code & 255] : nullptr;
+        if (f == nullptr || !f->known) [[unlikely]] {
+            f = &learn(code);
+            if (!f->known) {
+                out.commit(o);
+                out.put(long_form_);
+                o = out.room(Writer::kRoomLimit);
+                limit = o + Writer::kRoomLimit - sizeof(Form::bytes);
+                return;
+            }
+        }
+        std::memcpy(o, f->bytes, sizeof f->bytes);
+        o += f->size;
+    };
+    if (text_in_file(bytes)) {
+        for_each_unit_in_file(bytes, unit);
+    } else {
+        // Near the file's ends: decoded first. Every lead byte of decoded
+        // text has its trail.
+        const std::size_t room = 2 * std::size_t{bytes.length};
+        if (decoded_.size() < room) decoded_.resize(room);
+        const auto* p = reinterpret_cast<const unsigned char*>(decoded_.data());
+        const auto* end = reinterpret_cast<const unsigned char*>(decode_text(bytes, decoded_.data()));
+        while (p < end) {
+            if (is_sjis_lead(*p)) {
+                unit(unsigned{p[0]} << 8 | p[1]);
+                p += 2;
+            } else {
+                unit(*p++);
+            }
+        }
+    }
+    out.commit(o);
+}
+
+}  // namespace kestrode

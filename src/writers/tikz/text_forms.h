@@ -1,0 +1,55 @@
+// The characters of texts as the TikZ output writes them. A text decodes
+// (decode_text) into units: '\n', a single byte, or a lead byte and its
+// trail, and what a unit becomes depends on that unit alone: with
+// --plain-text TeX's special characters escaped, then Shift-JIS with every
+// byte that begins no character replaced, or UTF-8 through the code page
+// 932 converter with U+FFFD written as \KR; a '\n' is a paragraph break.
+// So each distinct unit is converted once, the first time it appears, and
+// its form kept in a table of blocks of 256 codes, made as they are first
+// needed (block 0 for single bytes, half-width katakana at their own code,
+// block `lead` for the pairs of a lead byte), and a long text costs a table
+// look-up a character.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "elements/element.h"
+
+namespace kestrode {
+
+class Cp932ToUtf8;
+class Writer;
+
+class TikzTextForms {
+public:
+    // `to_utf8` is null for Shift-JIS output.
+    TikzTextForms(bool plain_text, Cp932ToUtf8* to_utf8) : plain_text_(plain_text), to_utf8_(to_utf8) {}
+
+    // Writes the text's characters to `out`.
+    void put(Writer& out, const TextBytes& bytes);
+
+private:
+    struct Form {
+        char bytes[30];
+        uint8_t size;
+        bool known;  // converted already, and short enough to keep
+    };
+    using Block = std::array<Form, 256>;
+    // Converts the unit of `code` (as for_each_unit_in_file gives it),
+    // keeping its form when it fits; one that does not is left in long_form_.
+    const Form& learn(unsigned code);
+    // The form of `unit` (or of any run of whole units).
+    void convert(std::string& out, std::string_view unit);
+
+    bool plain_text_;
+    Cp932ToUtf8* to_utf8_;
+    std::array<std::unique_ptr<Block>, 256> blocks_;
+    std::string decoded_;  // only grows, so that it is not cleared for every text
+    std::string escaped_, converted_, long_form_;
+};
+
+}  // namespace kestrode
