@@ -6,6 +6,14 @@
 
 namespace kestrode {
 
+void PointBuffer::reallocate(std::size_t needed) {
+    std::size_t capacity = capacity_ * 2 > needed ? capacity_ * 2 : needed;
+    std::unique_ptr<Point[]> grown(new Point[capacity]);
+    for (std::size_t i = 0; i < size_; ++i) grown[i] = data_[i];
+    data_ = std::move(grown);
+    capacity_ = capacity;
+}
+
 DrawingInfo drawing_info(const Decoder& dec) {
     // An empty directory has no entry to start from: its extent is the
     // drawing's origin, mapped like any corner.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +17,27 @@
 namespace kestrode {
 
 class Context;
+
+// The vertices of the element being read, kept from element to element so
+// that reading a path allocates nothing once the longest has been met.
+class PointBuffer {
+public:
+    void clear() { size_ = 0; }
+    std::size_t size() const { return size_; }
+    // Room for `n` more points at the end, counted in the size at once.
+    Point* grow(std::size_t n) {
+        if (capacity_ - size_ < n) reallocate(size_ + n);
+        Point* p = data_.get() + size_;
+        size_ += n;
+        return p;
+    }
+    std::span<const Point> view() const { return {data_.get(), size_}; }
+
+private:
+    void reallocate(std::size_t needed);
+    std::unique_ptr<Point[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
 
 class Decoder {
 public:
@@ -31,7 +54,7 @@ public:
     // Work left before a broken file is refused (visits, vertices, bytes).
     uint64_t work_left = 0;
     // Storage reused from element to element, so that none allocates.
-    std::vector<Point> vertices;
+    PointBuffer vertices;
     std::vector<std::size_t> starts;
 
     // Charges `units` of work; a drawing that needs more is refused.

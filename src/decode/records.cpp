@@ -31,9 +31,18 @@ bool read_vertices(Decoder& dec, uint16_t count) {
     if (!dec.can_spend(16 * uint64_t{count})) return false;
     dec.spend(16 * uint64_t{count});
     DrawingReader& in = dec.input;
-    std::size_t at = dec.vertices.size();
-    dec.vertices.resize(at + count);
-    Point* p = dec.vertices.data() + at;
+    Point* p = dec.vertices.grow(count);
+    if (in.has(4 * int64_t{count})) {
+        // All inside the file: the words straight from its bytes.
+        const unsigned char* b = in.data() + in.tell();
+        for (uint32_t i = 0; i < count; ++i, ++p, b += 4) {
+            p->x = static_cast<int16_t>(static_cast<uint16_t>(b[0] | b[1] << 8));
+            p->y = static_cast<int16_t>(static_cast<uint16_t>(b[2] | b[3] << 8));
+            map_point(dec, *p);
+        }
+        in.seek(in.tell() + 4 * int64_t{count});
+        return true;
+    }
     for (uint32_t i = 0; i < count; ++i, ++p) {
         p->x = in.word();
         p->y = in.word();
@@ -50,7 +59,7 @@ void finish_path(Decoder& dec, DrawingWriter& writer, PathElement& e, uint16_t c
         writer.draw_path(e);
         dec.fail_work_limit();
     }
-    e.vertices = dec.vertices;
+    e.vertices = dec.vertices.view();
     writer.draw_path(e);
 }
 
@@ -132,7 +141,7 @@ void read_fill(Decoder& dec, DrawingWriter& writer) {
         dec.starts.push_back(dec.vertices.size());
         whole = read_vertices(dec, vertices);
     }
-    e.vertices = dec.vertices;
+    e.vertices = dec.vertices.view();
     e.starts = dec.starts;
     e.cut = !whole;
     writer.draw_fill(e);
