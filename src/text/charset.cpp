@@ -1,12 +1,15 @@
 // Code page 932 is stateless: every character is one byte or one lead and
-// trail pair. So the converter asks iconv once per process for every single
-// byte and every pair, keeps the answers in a table, and converts texts
-// from it; iconv remains the one authority on what each code means, and a
-// text is converted many times faster than through a call per text.
+// trail pair. So the converter asks iconv, once per process, for the codes
+// of each row (one lead byte's pairs, or the single bytes) as texts first
+// need them, keeps the answers in a table, and converts texts from it;
+// iconv remains the one authority on what each code means, and a text is
+// converted many times faster than through a call per text.
 #include "text/charset.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <iconv.h>
 #include <cerrno>
 #include <cstring>
@@ -29,15 +32,6 @@ struct Form {
     uint8_t size;
 };
 
-struct Table {
-    bool available = false;
-    std::array<Form, 256> single{};
-    // Pairs by lead row (0 to 59) and trail byte.
-    std::array<std::array<Form, 256>, 60> pairs{};
-
-    static int row(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
-};
-
 Form ask(iconv_t cd, const char* code, std::size_t size) {
     char in_bytes[2] = {code[0], size > 1 ? code[1] : '\0'};
     char out_bytes[8];
@@ -55,29 +49,60 @@ Form ask(iconv_t cd, const char* code, std::size_t size) {
     return f;
 }
 
-const Table& table() {
-    static const std::unique_ptr<const Table> t = [] {
-        auto t = std::make_unique<Table>();
+// The answers, a row of 256 codes at a time: the pairs of each of the 60
+// lead bytes, and the single bytes. A row is asked for when a text first
+// needs it, so that a short message costs a few hundred questions, not
+// eleven thousand.
+class Table {
+public:
+    static constexpr std::size_t kSingles = 60;
+
+    Table() {
         iconv_t cd = ::iconv_open("UTF-8", "CP932");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return std::unique_ptr<const Table>(std::move(t));
-        t->available = true;
-        for (unsigned b = 0; b < 256; ++b) {
-            if (is_lead(static_cast<unsigned char>(b))) continue;
-            char c = static_cast<char>(b);
-            t->single[b] = ask(cd, &c, 1);
-        }
-        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!is_lead(static_cast<unsigned char>(lead))) continue;
-            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-                char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                t->pairs[static_cast<std::size_t>(Table::row(static_cast<unsigned char>(lead)))][trail] =
-                    ask(cd, pair, 2);
+        available_ = cd != reinterpret_cast<iconv_t>(-1);
+        if (available_) ::iconv_close(cd);
+    }
+    bool available() const { return available_; }
+    static std::size_t row_of(unsigned char lead) { return lead <= 0x9F ? lead - 0x81u : lead - 0xE0u + 31u; }
+    const std::array<Form, 256>& row(std::size_t r) {
+        if (!ready_[r].load(std::memory_order_acquire)) fill(r);
+        return rows_[r];
+    }
+
+private:
+    void fill(std::size_t r) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (ready_[r].load(std::memory_order_relaxed)) return;
+        iconv_t cd = ::iconv_open("UTF-8", "CP932");
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            if (r == kSingles) {
+                for (unsigned b = 0; b < 256; ++b) {
+                    if (is_lead(static_cast<unsigned char>(b))) continue;
+                    char c = static_cast<char>(b);
+                    rows_[r][b] = ask(cd, &c, 1);
+                }
+            } else {
+                auto lead = static_cast<char>(r < 31 ? 0x81 + r : 0xE0 + (r - 31));
+                for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                    char pair[2] = {lead, static_cast<char>(trail)};
+                    rows_[r][trail] = ask(cd, pair, 2);
+                }
             }
+            ::iconv_close(cd);
         }
-        ::iconv_close(cd);
-        return std::unique_ptr<const Table>(std::move(t));
-    }();
-    return *t;
+        ready_[r].store(true, std::memory_order_release);
+    }
+
+    bool available_ = false;
+    std::mutex mutex_;
+    std::array<std::array<Form, 256>, 61> rows_{};
+    std::array<std::atomic<bool>, 61> ready_{};
+};
+
+// The C library's answers, the same for every run and every thread.
+Table& table() {
+    static Table t;
+    return t;
 }
 
 }  // namespace
@@ -87,14 +112,15 @@ Cp932ToUtf8::Cp932ToUtf8() : Cp932ToUtf8("\xEF\xBF\xBD") {}  // U+FFFD
 Cp932ToUtf8::Cp932ToUtf8(std::string_view replacement)
     : replacement_(replacement),
       room_per_byte_(std::max<std::size_t>(3, replacement.size())) {
-    if (!table().available)
+    if (!table().available())
         throw FatalError(std::string(sj<"! CP932 の変換が出来ません\n">()), false);
 }
 
 Cp932ToUtf8::~Cp932ToUtf8() = default;
 
 void Cp932ToUtf8::append(std::string& out, std::string_view sjis) {
-    const Table& t = table();
+    Table& t = table();
+    const std::array<Form, 256>& singles = t.row(Table::kSingles);
     // One input byte gives at most three output bytes (a half-width katakana)
     // or the replacement for a bad byte, so the room is made once.
     const std::size_t base = out.size();
@@ -113,9 +139,9 @@ void Cp932ToUtf8::append(std::string& out, std::string_view sjis) {
         const Form* f;
         std::size_t used = 1;
         if (!is_lead(c)) {
-            f = &t.single[c];
+            f = &singles[c];
         } else if (i + 1 < n) {
-            f = &t.pairs[static_cast<std::size_t>(Table::row(c))][p[i + 1]];
+            f = &t.row(Table::row_of(c))[p[i + 1]];
             // A pair of the right shape without a character goes as one; any
             // other bad lead alone, so that the byte after it is read afresh.
             if (f->size != 0 || is_trail(p[i + 1])) used = 2;
