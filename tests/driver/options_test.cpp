@@ -100,7 +100,7 @@ TEST(Options, ProgramName) {
         const char* name;
     } cases[] = {
         {"kestrode", "kestrode"},
-        {"C:\\TOOLS\\DRH2TEX.EXE", "DRH2TEX"},
+        {"C:\\TOOLS\\FIGCONV.EXE", "FIGCONV"},
         {"/usr/local/bin/kestrode", "kestrode"},
         {"./build/kestrode.exe", "kestrode"},
         {"a.b\\c.d.e", "c"},   // from the last separator to the first dot after it
