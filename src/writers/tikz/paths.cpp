@@ -60,12 +60,20 @@ void TikzWriter::draw_path(const PathElement& path) {
     use_pen(a.width);
     use_kind(a.kind);
     if (colours_) use_colour(a.colour);
-    bool first = true;
-    for (const Point& p : path.vertices) {
-        out_.line(first ? "\\KM " : "\\KL ", p.x, " ", p.y, " ");
-        first = false;
+    put_vertices(path.vertices, "\\KS\n");
+}
+
+// Each vertex a line() of literal parts and 16-bit numbers, so that the
+// room is checked once a vertex (once a line for the commonest, a single
+// segment) and nothing is measured as it goes in.
+void TikzWriter::put_vertices(std::span<const Point> v, std::string_view end) {
+    if (v.size() == 2) {
+        out_.line("\\KM ", v[0].x, ' ', v[0].y, " \\KL ", v[1].x, ' ', v[1].y, ' ', end);
+        return;
     }
-    out_.put("\\KS\n");
+    out_.line("\\KM ", v[0].x, ' ', v[0].y, ' ');
+    for (std::size_t i = 1; i < v.size(); ++i) out_.line("\\KL ", v[i].x, ' ', v[i].y, ' ');
+    out_.put(end);
 }
 
 void TikzWriter::draw_point(const PointElement& point) {
@@ -110,12 +118,7 @@ void TikzWriter::draw_fill(const FillElement& fill) {
         std::span<const Point> outline = fill.outline(k);
         if (outline.size() < 3) continue;  // no area
         use_fill(fill.shade, fill.colour);
-        bool first = true;
-        for (const Point& p : outline) {
-            out_.line(first ? "\\KM " : "\\KL ", p.x, " ", p.y, " ");
-            first = false;
-        }
-        out_.put("\\KF\n");
+        put_vertices(outline, "\\KF\n");
     }
 }
 

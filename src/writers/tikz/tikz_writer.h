@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,8 @@ private:
     void use_colour(uint16_t colour);
     void use_fill(uint16_t shade, uint16_t colour);
     void use_key(int& current, int wanted, std::string_view key);
+    // \KM, a \KL for each further vertex of `v` (at least two), then `end`.
+    void put_vertices(std::span<const Point> v, std::string_view end);
     // The name of the next image's files, without extension.
     std::string next_image_stem();
 
