@@ -15,6 +15,7 @@
 // scans the file.
 #include <cstdint>
 
+#include "driver/output.h"
 #include "image/bitmap.h"
 #include "image/png.h"
 #include "image/rows.h"
@@ -24,39 +25,62 @@ namespace kestrode {
 namespace {
 
 // ASCII85 groups, 14 to a line (at most 71 characters), written straight
-// into room the caller has made: at most kRoom characters for each 4 bytes.
+// into the writer's buffer a stretch of input at a time.
 class Ascii85 {
 public:
-    static constexpr std::size_t kRoom = 6;
-
-    explicit Ascii85(char* out) : p_(out) {}
+    explicit Ascii85(Writer& out) : out_(out) {}
 
     void put(const unsigned char* data, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            group_ = group_ << 8 | data[i];
-            if (++count_ == 4) {
+        while (n > 0) {
+            std::size_t chunk = n < kChunk ? n : kChunk;
+            char* p = out_.room(kChunk / 4 * kRoom + 2 * kRoom);
+            p_ = p;
+            std::size_t i = 0;
+            // Bytes that finish a group begun by the last stretch.
+            for (; count_ > 0 && i < chunk; ++i) take(data[i]);
+            // Whole groups, read as big-endian words.
+            for (; i + 4 <= chunk; i += 4) {
+                group_ = uint32_t{data[i]} << 24 | uint32_t{data[i + 1]} << 16 | uint32_t{data[i + 2]} << 8 |
+                         data[i + 3];
                 emit(4);
-                group_ = 0;
-                count_ = 0;
             }
+            if (count_ == 0) group_ = 0;
+            for (; i < chunk; ++i) take(data[i]);
+            out_.commit(p_);
+            data += chunk;
+            n -= chunk;
         }
     }
     // The last group, padded with zeros, keeps one digit more than its
-    // bytes. Returns the end of what was written.
-    char* finish() {
+    // bytes.
+    void finish() {
+        p_ = out_.room(2 * kRoom + 4);
         if (count_ > 0) {
             group_ <<= 8 * (4 - count_);
             emit(count_);
         }
         for (char c : std::string_view("~>\n")) *p_++ = c;
-        return p_;
+        out_.commit(p_);
     }
 
 private:
+    // Input bytes a room is made for, and the most characters 4 bytes take.
+    static constexpr std::size_t kChunk = 1 << 14;
+    static constexpr std::size_t kRoom = 6;
+
+    void take(unsigned char byte) {
+        group_ = group_ << 8 | byte;
+        if (++count_ == 4) {
+            emit(4);
+            group_ = 0;
+            count_ = 0;
+        }
+    }
     void emit(int bytes) {
         if (groups_on_line_ == 14) {
-            *p_++ = '\n';
-            *p_++ = ' ';
+            p_[0] = '\n';
+            p_[1] = ' ';
+            p_ += 2;
             groups_on_line_ = 0;
         }
         ++groups_on_line_;
@@ -64,16 +88,20 @@ private:
             *p_++ = 'z';
             return;
         }
-        char digits[5];
+        // Five digits, the most significant first: the padding digits of a
+        // short last group are written but not kept.
         uint32_t v = group_;
-        for (int k = 4; k >= 0; --k) {
-            digits[k] = static_cast<char>('!' + v % 85);
-            v /= 85;
-        }
-        for (int k = 0; k <= bytes; ++k) *p_++ = digits[k];
+        uint32_t q1 = v / 85, q2 = q1 / 85, q3 = q2 / 85, q4 = q3 / 85;
+        p_[4] = static_cast<char>('!' + (v - q1 * 85));
+        p_[3] = static_cast<char>('!' + (q1 - q2 * 85));
+        p_[2] = static_cast<char>('!' + (q2 - q3 * 85));
+        p_[1] = static_cast<char>('!' + (q3 - q4 * 85));
+        p_[0] = static_cast<char>('!' + q4);
+        p_ += bytes + 1;
     }
 
-    char* p_;
+    Writer& out_;
+    char* p_ = nullptr;
     uint32_t group_ = 0;
     int count_ = 0;
     int groups_on_line_ = 0;
@@ -81,25 +109,26 @@ private:
 
 }  // namespace
 
-std::string encode_eps(const ImageBitmap& bitmap) {
-    if (bitmap.pixel_width <= 0 || bitmap.rows <= 0) return {};
-    const std::string w = std::to_string(bitmap.pixel_width);
-    const std::string h = std::to_string(bitmap.rows);
-    const std::size_t size = bitmap.data.size();
-    std::string out =
-        "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: kestrode\n%%BoundingBox: 0 0 " + w + " " + h +
-        "\n%%LanguageLevel: 2\n%%EndComments\ngsave\n" + w + " " + h + " scale\n{" + w + " " + h +
-        " 1 [" + w + " 0 0 -" + h + " 0 " + h +
-        "] currentfile /ASCII85Decode filter dup 6 1 roll image flushfile} exec\n ";
-    const std::size_t header = out.size();
-    out.resize(header + (size / 4 + 1) * Ascii85::kRoom + 8);
+void write_eps(const ImageBitmap& bitmap, Writer& out) {
+    if (bitmap.pixel_width <= 0 || bitmap.rows <= 0) return;
+    const int w = bitmap.pixel_width, h = bitmap.rows;
+    out.line("%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: kestrode\n%%BoundingBox: 0 0 ", w, " ", h,
+             "\n%%LanguageLevel: 2\n%%EndComments\ngsave\n", w, " ", h, " scale\n{", w, " ", h, " 1 [", w,
+             " 0 0 -", h, " 0 ", h, "] currentfile /ASCII85Decode filter dup 6 1 roll image flushfile} exec\n ");
     RowBands bands(bitmap);
-    Ascii85 data(out.data() + header);
+    Ascii85 data(out);
     while (std::size_t n = bands.next())
         for (std::size_t k = 0; k < n; ++k) data.put(bands.row(k), bands.row_bytes());
-    out.resize(static_cast<std::size_t>(data.finish() - out.data()));
-    out += "grestore\nshowpage\n%%EOF\n";
-    return out;
+    data.finish();
+    out.put("grestore\nshowpage\n%%EOF\n");
+}
+
+std::string encode_eps(const ImageBitmap& bitmap) {
+    std::string file;
+    Writer out(&file);
+    write_eps(bitmap, out);
+    out.flush();
+    return file;
 }
 
 }  // namespace kestrode

@@ -2,14 +2,35 @@
 //
 // The PNG is greyscale at one bit a sample, where 0 is black and 1 white:
 // the bitmap's own bits, so each row is its bytes as they are, the padding
-// bits of the last byte ignored by every reader. No interlacing; no row
-// filter, which gains nothing on one-bit rows; zlib's fastest level.
+// bits of the last byte ignored by every reader. No interlacing.
+//
+// Compression: each row less the row above ("Up" filter), then zlib level
+// 1 with run-length matches only (Z_RLE). Drawings' bitmaps run down their
+// columns as much as along their rows, and the filter turns a column that
+// repeats into zeros that the runs and Huffman codes take. Measured on a
+// 4096 x 4096 line-art page (compressed size / rows, time for one bitmap):
+//   no filter, Huffman only (the former choice)  0.214  14 ms
+//   no filter, level 1 RLE                        0.149   8 ms
+//   Up, Huffman only                              0.171  20 ms
+//   Up, level 1 RLE                               0.097  10 ms
+//   Up, level 1 (string matching)                 0.129  12 ms
+//   no filter, level 6                            0.118  75 ms
+//   stored                                        1.000   1 ms
+// and on bitmaps of a third noise, two thirds runs down the columns:
+//   no filter, Huffman only 0.986 19 ms; Up, level 1 RLE 0.518 22 ms;
+//   Up, Huffman only 0.488 21 ms; stored 1.000 1 ms.
+// Up with RLE is the smallest of the fast forms on line art, a tenth of
+// the stored size, and costs about what Huffman codes alone did; storing
+// would be faster still but makes files up to ten times larger.
 #include "image/png.h"
 
 #include <csetjmp>
+#include <exception>
 #include <png.h>
 
 #include "driver/fatal.h"
+#include "driver/output.h"
+#include "image/base64.h"
 #include "image/bitmap.h"
 #include "image/rows.h"
 
@@ -19,25 +40,26 @@ namespace {
 
 struct PngJob {
     RowBands* bands;
-    std::string* out;
+    void (*sink)(void* to, const unsigned char* data, std::size_t size);
+    void* to;
+    std::exception_ptr failure;  // thrown by the sink, passed on after libpng is done
 };
 
 // No message goes to standard error: libpng fails here only when memory runs
-// out, and the run says that in its own words.
+// out, or when the sink has failed, and the run says that in its own words.
 void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void on_warning(png_structp, png_const_charp) {}
 
 void on_write(png_structp png, png_bytep data, png_size_t size) {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
-    bool ok = true;
     // An exception must not pass through libpng's C frames: the failure
     // leaves by libpng's own error path, once the handler is done.
     try {
-        job->out->append(reinterpret_cast<const char*>(data), size);
+        job->sink(job->to, data, size);
     } catch (...) {
-        ok = false;
+        job->failure = std::current_exception();
     }
-    if (!ok) png_error(png, "out of memory");
+    if (job->failure) png_error(png, "write failed");
 }
 
 void on_flush(png_structp) {}
@@ -45,16 +67,14 @@ void on_flush(png_structp) {}
 // Every libpng call that can fail, under its setjmp. Nothing in this frame
 // has a destructor, so the longjmp of an error skips none; the objects that
 // do live in the caller.
-bool write_png(png_structp png, png_infop info, PngJob& job, png_uint_32 width, png_uint_32 height) {
+bool run_png(png_structp png, png_infop info, PngJob& job, png_uint_32 width, png_uint_32 height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &job, on_write, on_flush);
     png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);  // zlib's Z_BEST_SPEED
-    // Huffman codes alone: paper bytes shrink to a bit or two, at twice the
-    // speed of zlib's string matching, which 1-bit drawings gain little from.
-    png_set_compression_strategy(png, 2);  // Z_HUFFMAN_ONLY
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);     // zlib's Z_BEST_SPEED
+    png_set_compression_strategy(png, 3);  // Z_RLE
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_buffer_size(png, 1 << 16);
     png_write_info(png, info);
     while (std::size_t n = job.bands->next())
@@ -63,47 +83,55 @@ bool write_png(png_structp png, png_infop info, PngJob& job, png_uint_32 width, 
     return true;
 }
 
-}  // namespace
-
-std::string encode_png(const ImageBitmap& bitmap) {
-    if (bitmap.pixel_width <= 0 || bitmap.rows <= 0) return {};
-    std::string out;
+void encode(const ImageBitmap& bitmap, void (*sink)(void*, const unsigned char*, std::size_t), void* to) {
+    if (bitmap.pixel_width <= 0 || bitmap.rows <= 0) return;
     RowBands bands(bitmap);
-    PngJob job{&bands, &out};
+    PngJob job{&bands, sink, to, nullptr};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
     if (png == nullptr) fail_out_of_memory();
     png_infop info = png_create_info_struct(png);
     bool ok = info != nullptr &&
-              write_png(png, info, job, static_cast<png_uint_32>(bitmap.pixel_width),
-                        static_cast<png_uint_32>(bitmap.rows));
+              run_png(png, info, job, static_cast<png_uint_32>(bitmap.pixel_width),
+                      static_cast<png_uint_32>(bitmap.rows));
     png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    if (job.failure) std::rethrow_exception(job.failure);
     if (!ok) fail_out_of_memory();
-    return out;
+}
+
+void to_writer(void* to, const unsigned char* data, std::size_t size) {
+    static_cast<Writer*>(to)->put(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+void to_base64(void* to, const unsigned char* data, std::size_t size) {
+    static_cast<Base64Stream*>(to)->put(data, size);
+}
+
+}  // namespace
+
+void write_png(const ImageBitmap& bitmap, Writer& out) { encode(bitmap, to_writer, &out); }
+
+void write_png_base64(const ImageBitmap& bitmap, Writer& out) {
+    Base64Stream digits(out);
+    encode(bitmap, to_base64, &digits);
+    digits.finish();
+}
+
+std::string encode_png(const ImageBitmap& bitmap) {
+    std::string file;
+    Writer out(&file);
+    write_png(bitmap, out);
+    out.flush();
+    return file;
 }
 
 std::string base64(std::string_view bytes) {
-    static constexpr char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out((bytes.size() + 2) / 3 * 4, '=');
-    char* p = out.data();
-    auto byte = [&](std::size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        uint32_t v = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
-        p[0] = kDigits[v >> 18];
-        p[1] = kDigits[(v >> 12) & 63];
-        p[2] = kDigits[(v >> 6) & 63];
-        p[3] = kDigits[v & 63];
-        p += 4;
-    }
-    std::size_t left = bytes.size() - i;  // 0, 1 or 2; '=' stands for the missing ones
-    if (left > 0) {
-        uint32_t v = byte(i) << 16 | (left == 2 ? byte(i + 1) << 8 : 0);
-        p[0] = kDigits[v >> 18];
-        p[1] = kDigits[(v >> 12) & 63];
-        if (left == 2) p[2] = kDigits[(v >> 6) & 63];
-    }
-    return out;
+    std::string text;
+    Writer out(&text);
+    Base64Stream digits(out);
+    digits.put(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    digits.finish();
+    out.flush();
+    return text;
 }
 
 }  // namespace kestrode

@@ -13,16 +13,24 @@
 namespace kestrode {
 
 struct ImageBitmap;
+class Writer;
 
 // A 1-bit greyscale PNG with exactly the pixels of the bitmap, compressed
-// for speed rather than size; empty for a bitmap of no pixels. A failed
+// for speed first, size second; empty for a bitmap of no pixels. A failed
 // allocation fails the run with the out-of-memory message.
 std::string encode_png(const ImageBitmap& bitmap);
+// The same file written into `out` as it is made, so that no copy of the
+// whole file is held: as it is, or in base64 (as base64() gives it) for a
+// data: URL. A FatalError that `out` throws passes on once libpng is done.
+void write_png(const ImageBitmap& bitmap, Writer& out);
+void write_png_base64(const ImageBitmap& bitmap, Writer& out);
 
 // An EPS file of the bitmap whose bounding box is 0 0 pixel_width rows:
 // one point a pixel, scaled by whoever includes it. Empty for a bitmap of
 // no pixels.
 std::string encode_eps(const ImageBitmap& bitmap);
+// The same file written into `out` as it is made.
+void write_eps(const ImageBitmap& bitmap, Writer& out);
 
 // RFC 4648 base64 with padding and no line breaks (for data: URLs).
 std::string base64(std::string_view bytes);

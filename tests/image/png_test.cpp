@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <csetjmp>
+#include <algorithm>
 #include <cstring>
 #include <png.h>
 
+#include "driver/output.h"
+#include "image/base64.h"
 #include "image/bitmap.h"
 #include "image/png.h"
 
@@ -161,4 +164,23 @@ TEST(Base64, PaddingAndEveryDigit) {
         for (int k : {16, 8, 0}) bytes += static_cast<char>((four >> k) & 0xFF);
     }
     EXPECT_EQ(base64(bytes), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+}
+
+// The digits do not depend on how the bytes arrive: a group split over
+// calls, and input longer than one room of the writer.
+TEST(Base64, StreamedInPieces) {
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes += static_cast<char>((i * 2654435761u) >> 11);
+    const std::string whole = base64(bytes);
+    for (std::size_t piece : {1, 2, 4, 5, 65536, 100001}) {
+        std::string text;
+        Writer out(&text);
+        Base64Stream digits(out);
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            digits.put(p + at, std::min(piece, bytes.size() - at));
+        digits.finish();
+        out.flush();
+        EXPECT_TRUE(text == whole) << "pieces of " << piece;
+    }
 }

@@ -16,17 +16,17 @@ namespace kestrode::svg {
 void SvgWriter::draw_image(const ImageElement& image) {
     if (comments_) comment() += "(21)イメージ(" + std::to_string(image.width) + "x" + std::to_string(image.rows) + ")";
     int16_t w = sub16(image.high.x, image.low.x);
-    std::string png = image.bitmap != nullptr && w > 0 ? encode_png(*image.bitmap) : std::string();
-    if (png.empty()) {
+    const ImageBitmap* bitmap = image.bitmap != nullptr && w > 0 ? image.bitmap : nullptr;
+    if (bitmap == nullptr || bitmap->pixel_width <= 0 || bitmap->rows <= 0) {
         // Nothing to draw: the decoder has reported a bad size.
         if (comments_) out_.line("<!-- ", comment_, " -->\n");
         return;
     }
     Writer& out = out_;
     out.line("<image class=\"i\" x=\"", image.low.x, "\" y=\"", image.low.y, "\" width=\"", w, "\" height=\"");
-    put_number(out, static_cast<double>(w) * image.bitmap->rows / image.bitmap->pixel_width);
+    put_number(out, static_cast<double>(w) * bitmap->rows / bitmap->pixel_width);
     out.put("\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,");
-    out.put(base64(png));
+    write_png_base64(*bitmap, out);
     out.put('"');
     close("image");
 }

@@ -43,12 +43,12 @@ void TikzWriter::draw_image(const ImageElement& image) {
     int x0 = std::min(image.low.x, image.high.x), y0 = std::min(image.low.y, image.high.y);
     int w = std::abs(int{image.high.x} - int{image.low.x}), h = std::abs(int{image.high.y} - int{image.low.y});
     if (w == 0 || h == 0) return;  // nothing to see, and graphicx cannot scale to it
-    std::string png = encode_png(*image.bitmap);
-    if (png.empty()) return;
+    const ImageBitmap& bitmap = *image.bitmap;
+    if (bitmap.pixel_width <= 0 || bitmap.rows <= 0) return;  // no file has a picture of no pixels
     std::string stem = next_image_stem();
-    if (!write_side_file(ctx_, stem + ".png", png)) return;
-    png = {};
-    write_side_file(ctx_, stem + ".eps", encode_eps(*image.bitmap));
+    // Both files are written as they are made, holding no copy of either.
+    if (!write_side_file_with(ctx_, stem + ".png", [&bitmap](Writer& out) { write_png(bitmap, out); })) return;
+    write_side_file_with(ctx_, stem + ".eps", [&bitmap](Writer& out) { write_eps(bitmap, out); });
     out_.line("\\node[kestrode image] at (", x0, ",", y0, ") {\\includegraphics[width=", w,
               "\\kestrodeunit,height=", h, "\\kestrodeunit]{", stem, "}};\n");
 }
