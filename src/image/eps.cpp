@@ -14,6 +14,7 @@
 // can start with "%" and look like a comment to a program that copies or
 // scans the file.
 #include <cstdint>
+#include <cstring>
 
 #include "driver/output.h"
 #include "image/bitmap.h"
@@ -64,7 +65,8 @@ public:
     }
 
 private:
-    // Input bytes a room is made for, and the most characters 4 bytes take.
+    // Input bytes a room is made for, and the most characters 4 bytes take
+    // (a line break and five digits).
     static constexpr std::size_t kChunk = 1 << 14;
     static constexpr std::size_t kRoom = 6;
 
@@ -88,15 +90,15 @@ private:
             *p_++ = 'z';
             return;
         }
-        // Five digits, the most significant first: the padding digits of a
-        // short last group are written but not kept.
-        uint32_t v = group_;
-        uint32_t q1 = v / 85, q2 = q1 / 85, q3 = q2 / 85, q4 = q3 / 85;
-        p_[4] = static_cast<char>('!' + (v - q1 * 85));
-        p_[3] = static_cast<char>('!' + (q1 - q2 * 85));
-        p_[2] = static_cast<char>('!' + (q2 - q3 * 85));
-        p_[1] = static_cast<char>('!' + (q3 - q4 * 85));
-        p_[0] = static_cast<char>('!' + q4);
+        // Five digits, the most significant first, each from its own
+        // quotient so that none waits for another, stored as one word: the
+        // padding digits of a short last group are written but not kept,
+        // and the room has space for the three bytes past the digits.
+        uint64_t v = group_;
+        uint64_t q1 = v / 85, q2 = v / (85 * 85), q3 = v / (85 * 85 * 85), q4 = v / (85 * 85 * 85 * 85);
+        uint64_t digits = (q4 + '!') | (q3 - q4 * 85 + '!') << 8 | (q2 - q3 * 85 + '!') << 16 |
+                          (q1 - q2 * 85 + '!') << 24 | (v - q1 * 85 + '!') << 32;
+        std::memcpy(p_, &digits, 8);
         p_ += bytes + 1;
     }
 
