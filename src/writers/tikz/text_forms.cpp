@@ -83,6 +83,24 @@ const TikzTextForms::Form& TikzTextForms::learn(unsigned code) {
     return f;
 }
 
+const TikzTextForms::Row TikzTextForms::kNoRow{};
+
+void TikzTextForms::remember(unsigned char first, unsigned char second, const Form& f) {
+    if (!f.known || f.size > kShortForm) return;
+    const bool pair = is_sjis_lead(first);
+    uint64_t entry = uint64_t{f.size} << 56 | uint64_t{pair ? 2u : 1u} << 48;
+    for (std::size_t i = 0; i < f.size; ++i) entry |= uint64_t{static_cast<unsigned char>(f.bytes[i])} << (8 * i);
+    std::unique_ptr<Row>& row = row_store_[first];
+    if (!row) {
+        row = std::make_unique<Row>();  // zeroed: nothing known
+        rows_[first] = row.get();
+    }
+    if (pair)
+        (*row)[second] = entry;
+    else
+        row->fill(entry);  // whatever follows a single byte
+}
+
 void TikzTextForms::put(Writer& out, const TextBytes& bytes) {
     char* o = out.room(Writer::kRoomLimit);
     char* limit = o + Writer::kRoomLimit - sizeof(Form::bytes);  // room for one more form
@@ -108,7 +126,36 @@ void TikzTextForms::put(Writer& out, const TextBytes& bytes) {
         o += f->size;
     };
     if (text_in_file(bytes)) {
-        for_each_unit_in_file(bytes, unit);
+        // As for_each_unit_in_file walks the bytes, a known unit at a time;
+        // p[1] lies in the file.
+        const unsigned char* p = bytes.file + bytes.start;
+        const unsigned char* const end = p + bytes.length;
+        while (p < end) {
+            if (o > limit) [[unlikely]] {
+                out.commit(o);
+                o = out.room(Writer::kRoomLimit);
+                limit = o + Writer::kRoomLimit - sizeof(Form::bytes);
+            }
+            const uint64_t entry = (*rows_[p[0]])[p[1]];
+            if (entry != 0) [[likely]] {
+                std::memcpy(o, &entry, sizeof entry);  // within a form's room
+                o += entry >> 56;
+                p += (entry >> 48) & 255;
+                continue;
+            }
+            const unsigned c = *p;
+            if (kTextByteClasses[c] == kTextControl) {
+                unit(unsigned{'\n'});
+                ++p;
+                while (p < end && *p < 0x20) ++p;
+                continue;
+            }
+            const bool lead = kTextByteClasses[c] == kTextLead;
+            const unsigned code = lead ? (c << 8 | p[1]) : c;
+            unit(code);
+            remember(p[0], p[1], (*blocks_[code >> 8])[code & 255]);
+            p += lead ? 2 : 1;
+        }
     } else {
         // Near the file's ends: decoded first. Every lead byte of decoded
         // text has its trail.

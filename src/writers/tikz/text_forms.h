@@ -9,6 +9,13 @@
 // needed (block 0 for single bytes, half-width katakana at their own code,
 // block `lead` for the pairs of a lead byte), and a long text costs a table
 // look-up a character.
+//
+// In front of that table sits a second one, indexed by a byte and the byte
+// after it, whose entries hold a short form in one machine word together
+// with how many bytes the unit takes (so a single byte's row is the same
+// in every column): a character costs one load, one store and no test of
+// its class. An entry of 0 sends the unit, and every control run, the slow
+// way.
 #pragma once
 
 #include <array>
@@ -27,7 +34,9 @@ class Writer;
 class TikzTextForms {
 public:
     // `to_utf8` is null for Shift-JIS output.
-    TikzTextForms(bool plain_text, Cp932ToUtf8* to_utf8) : plain_text_(plain_text), to_utf8_(to_utf8) {}
+    TikzTextForms(bool plain_text, Cp932ToUtf8* to_utf8) : plain_text_(plain_text), to_utf8_(to_utf8) {
+        rows_.fill(&kNoRow);
+    }
 
     // Writes the text's characters to `out`.
     void put(Writer& out, const TextBytes& bytes);
@@ -44,10 +53,20 @@ private:
     const Form& learn(unsigned code);
     // The form of `unit` (or of any run of whole units).
     void convert(std::string& out, std::string_view unit);
+    // Fast entries: bytes 0 to 5 the form, byte 6 the bytes the unit
+    // takes (1 or 2), byte 7 the form's size.
+    using Row = std::array<uint64_t, 256>;
+    static constexpr std::size_t kShortForm = 6;
+    static const Row kNoRow;
+    // Keeps the fast entry of the unit at `first` (and `second`, the byte
+    // after it) once its form is known and short.
+    void remember(unsigned char first, unsigned char second, const Form& f);
 
     bool plain_text_;
     Cp932ToUtf8* to_utf8_;
     std::array<std::unique_ptr<Block>, 256> blocks_;
+    std::array<const Row*, 256> rows_;  // kNoRow until the first byte's row is made
+    std::array<std::unique_ptr<Row>, 256> row_store_;
     std::string decoded_;  // only grows, so that it is not cleared for every text
     std::string escaped_, converted_, long_form_;
 };
