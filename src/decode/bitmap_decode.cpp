@@ -51,6 +51,25 @@ void decode_bitmap(DrawingReader& in, ImageBitmap& bitmap) {
             or_run(0xFF, (3 - static_cast<std::size_t>(plane)) * size - i);
             break;
         }
+        if (at >= 0) {
+            // A stretch of literals, each byte unlike the one before it,
+            // in a loop of its own: no run, plane or end to watch within it.
+            std::size_t n = size - i;
+            if (static_cast<uint64_t>(end - at) < n) n = static_cast<std::size_t>(end - at);
+            const unsigned char* from = file + at;
+            std::size_t k = 0;
+            for (; k < n && from[k] != previous; ++k) {
+                previous = from[k];
+                data[i + k] |= from[k];
+            }
+            at += static_cast<int64_t>(k);
+            i += k;
+            if (i == size) {
+                i = 0;
+                ++plane;
+            }
+            if (k > 0) continue;
+        }
         int b = next_byte();
         if (b == previous) {
             repeat = next_byte();  // a count never becomes the previous byte
