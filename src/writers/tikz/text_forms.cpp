@@ -127,22 +127,26 @@ void TikzTextForms::put(Writer& out, const TextBytes& bytes) {
     };
     if (text_in_file(bytes)) {
         // As for_each_unit_in_file walks the bytes, a known unit at a time;
-        // p[1] lies in the file.
+        // p[1] lies in the file. A known unit takes at least a byte and
+        // writes one word, so the room is checked once a stretch.
+        constexpr std::size_t kStretch = 4096;
+        static_assert(kStretch * sizeof(uint64_t) + sizeof(Form::bytes) < Writer::kRoomLimit);
         const unsigned char* p = bytes.file + bytes.start;
         const unsigned char* const end = p + bytes.length;
         while (p < end) {
-            if (o > limit) [[unlikely]] {
+            if (o > limit - kStretch * sizeof(uint64_t)) [[unlikely]] {
                 out.commit(o);
                 o = out.room(Writer::kRoomLimit);
                 limit = o + Writer::kRoomLimit - sizeof(Form::bytes);
             }
-            const uint64_t entry = (*rows_[p[0]])[p[1]];
-            if (entry != 0) [[likely]] {
-                std::memcpy(o, &entry, sizeof entry);  // within a form's room
+            const unsigned char* const stop = end - p > static_cast<std::ptrdiff_t>(kStretch) ? p + kStretch : end;
+            uint64_t entry;
+            while (p < stop && (entry = (*rows_[p[0]])[p[1]]) != 0) {
+                std::memcpy(o, &entry, sizeof entry);
                 o += entry >> 56;
                 p += (entry >> 48) & 255;
-                continue;
             }
+            if (p >= stop) continue;
             const unsigned c = *p;
             if (kTextByteClasses[c] == kTextControl) {
                 unit(unsigned{'\n'});
