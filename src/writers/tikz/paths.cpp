@@ -2,6 +2,7 @@
 // Every vertex is written as read, in milli-inches; the picture's macros
 // scale it. Arcs become Bézier curves from the shared geometry.
 #include <cstdlib>
+#include <string>
 
 #include "text/sjis.h"
 #include "writers/common/geometry.h"
@@ -20,26 +21,46 @@ constexpr std::string_view point_size_names[3] = {sj<"小">(), sj<"中">(), sj<"
 // The state a fill leaves behind differs from a plain colour's.
 constexpr int kPlainFill = 1000;
 
+// Each key's setting whole, so that a change is one copy.
+constexpr std::string_view kPenSettings[3] = {"\\KK{thin}", "\\KK{medium}", "\\KK{thick}"};
+constexpr std::string_view kKindSettings[7] = {
+    "\\KK{solid}", "\\KK{dotted}", "\\KK{dotted wide}", "\\KK{chain}",
+    "\\KK{double chain}", "\\KK{user dotted}", "\\KK{user dashed}",
+};
+constexpr std::string_view kColourSettings[7] = {
+    "\\KK{blue}", "\\KK{red}", "\\KK{purple}", "\\KK{green}", "\\KK{cyan}", "\\KK{yellow}", "\\KK{black}",
+};
+
+template <std::size_t N>
+constexpr bool settings_of(const std::string_view (&settings)[N], const std::string_view (&keys)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (settings[i] != std::string("\\KK{") + std::string(keys[i]) + "}") return false;
+    return true;
+}
+static_assert(settings_of(kPenSettings, kPenKeys));
+static_assert(settings_of(kKindSettings, kKindKeys));
+static_assert(settings_of(kColourSettings, kColourKeys));
+
 }  // namespace
 
-void TikzWriter::use_key(int& current, int wanted, std::string_view key) {
+void TikzWriter::use_key(int& current, int wanted, std::string_view setting) {
     if (current == wanted) return;
-    out_.line("\\KK{", key, "}");
+    out_.put(setting);
     current = wanted;
 }
 
 void TikzWriter::use_pen(uint16_t pen) {
     if (pen_ != pen) kind_ = -1;  // dashes are measured against the pen
-    use_key(pen_, pen, kPenKeys[pen]);
+    use_key(pen_, pen, kPenSettings[pen]);
 }
 
-void TikzWriter::use_kind(uint16_t kind) { use_key(kind_, kind, kKindKeys[kind]); }
+void TikzWriter::use_kind(uint16_t kind) { use_key(kind_, kind, kKindSettings[kind]); }
 
 void TikzWriter::use_colour(uint16_t colour) {
     uint16_t c = colours_ ? colour : uint16_t{kBlack};
     if (colour_ == c && fill_ == kPlainFill + c) return;
     colour_ = -1;
-    use_key(colour_, c, kColourKeys[c]);  // stroke and fill
+    use_key(colour_, c, kColourSettings[c]);  // stroke and fill
     fill_ = kPlainFill + c;
 }
 
@@ -60,17 +81,17 @@ void TikzWriter::draw_path(const PathElement& path) {
     use_pen(a.width);
     use_kind(a.kind);
     if (colours_) use_colour(a.colour);
-    put_vertices(path.vertices, "\\KS\n");
+    std::span<const Point> v = path.vertices;
+    if (v.size() == 2) [[likely]] {  // the commonest element: one check of the room
+        out_.line("\\KM ", v[0].x, ' ', v[0].y, " \\KL ", v[1].x, ' ', v[1].y, " \\KS\n");
+        return;
+    }
+    put_vertices(v, "\\KS\n");
 }
 
 // Each vertex a line() of literal parts and 16-bit numbers, so that the
-// room is checked once a vertex (once a line for the commonest, a single
-// segment) and nothing is measured as it goes in.
+// room is checked once a vertex and nothing is measured as it goes in.
 void TikzWriter::put_vertices(std::span<const Point> v, std::string_view end) {
-    if (v.size() == 2) {
-        out_.line("\\KM ", v[0].x, ' ', v[0].y, " \\KL ", v[1].x, ' ', v[1].y, ' ', end);
-        return;
-    }
     out_.line("\\KM ", v[0].x, ' ', v[0].y, ' ');
     for (std::size_t i = 1; i < v.size(); ++i) out_.line("\\KL ", v[i].x, ' ', v[i].y, ' ');
     out_.put(end);

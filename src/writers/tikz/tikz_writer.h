@@ -56,7 +56,7 @@ private:
     void use_kind(uint16_t kind);
     void use_colour(uint16_t colour);
     void use_fill(uint16_t shade, uint16_t colour);
-    void use_key(int& current, int wanted, std::string_view key);
+    void use_key(int& current, int wanted, std::string_view setting);  // "\\KK{key}"
     // \KM, a \KL for each further vertex of `v` (at least two), then `end`.
     void put_vertices(std::span<const Point> v, std::string_view end);
     // The name of the next image's files, without extension.
