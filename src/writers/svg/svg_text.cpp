@@ -57,21 +57,21 @@ void SvgWriter::draw_text(const TextElement& t) {
         if (comments_) out_.line("<!-- ", comment_, " -->\n");
         return;
     }
-    sjis_.clear();
-    decode_text(t.bytes, sjis_);
     const bool vertical = d == kVertical || d == kVerticalLine;
     Writer& out = out_;
 
     const geometry::TextPlacement place = geometry::text_placement(t);
     if (t.one_line) {
-        // A paragraph break inside a \makebox ends nothing: the pieces join.
-        std::erase(sjis_, '\n');
         if (vertical) {
+            // The column's length comes first: the characters wait in the table's buffer.
+            const long half = text_chars_.keep_line(t.bytes, sjis_);
             out.put("<text class=\"t\" writing-mode=\"tb-rl\" x=\"");
             put_number(out, place.column_centre.x);
             out.put("\" y=\"");
-            put_number(out, place.column_centre.y - advance_em(sjis_) * kFontSize / 2);
+            put_number(out, place.column_centre.y - (half / 2.0) * kFontSize / 2);
             out.put("\">");
+            put_comment_desc();
+            out.put(text_chars_.laid_out());
         } else {
             out.put("<text class=\"t\" text-anchor=\"middle\" x=\"");
             put_number(out, place.at.x);
@@ -80,14 +80,15 @@ void SvgWriter::draw_text(const TextElement& t) {
             out.put('"');
             put_turn(place);
             out.put('>');
+            put_comment_desc();
+            text_chars_.put_line(out, t.bytes, sjis_);
         }
-        put_comment_desc();
-        text_chars_.put(out, sjis_);
         out.put("</text>\n");
         return;
     }
 
-    break_lines(sjis_, place.width / kFontSize, lines_);
+    text_chars_.lay_out(t.bytes, place.width / kFontSize, lines_, sjis_);
+    const std::string_view chars = text_chars_.laid_out();
     const double block = lines_.empty() ? 0 : (lines_.size() - 1) * kLinePitch + kLineHeight;
     out.put("<text class=\"t\"");
     if (vertical)
@@ -113,7 +114,7 @@ void SvgWriter::draw_text(const TextElement& t) {
         out.put("\" y=\"");
         put_number(out, y);
         out.put("\">");
-        text_chars_.put(out, std::string_view(sjis_).substr(lines_[k].begin, lines_[k].end - lines_[k].begin));
+        out.put(chars.substr(lines_[k].begin, lines_[k].end - lines_[k].begin));
         out.put("</tspan>");
     }
     out.put("</text>\n");

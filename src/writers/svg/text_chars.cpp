@@ -9,46 +9,219 @@
 
 namespace kestrode::svg {
 
-const TextChars::Entry& TextChars::entry(unsigned code, std::string_view sjis) {
-    std::unique_ptr<Block>& block = blocks_[code >> 8];
-    if (!block) block = std::make_unique<Block>();  // zeroed: nothing known
-    Entry& e = (*block)[code & 255];
-    if (e.known) return e;
+namespace {
+
+constexpr bool is_kana(unsigned b) { return b >= 0xA0 && b <= 0xDF; }
+
+// Bytes of the unit a byte begins: a lead byte takes its trail.
+constexpr auto kSteps = [] {
+    std::array<uint8_t, 256> steps{};
+    for (unsigned b = 0; b < 256; ++b) steps[b] = is_sjis_lead(static_cast<unsigned char>(b)) ? 2 : 1;
+    return steps;
+}();
+
+// The bytes to read: the window in the file when it lies there, else the
+// decoded text. The byte at the end may be read as a trail: it lies in the
+// file, or is the string's terminator.
+struct Span {
+    const unsigned char* p;
+    const unsigned char* end;
+};
+
+Span span_of(const TextBytes& t, std::string& decoded) {
+    if (text_in_file(t)) return {t.file + t.start, t.file + t.start + t.length};
+    decoded.clear();
+    decode_text(t, decoded);
+    const auto* p = reinterpret_cast<const unsigned char*>(decoded.data());
+    return {p, p + decoded.size()};
+}
+
+}  // namespace
+
+const TextChars::Block TextChars::kUnknown{};
+
+TextChars::TextChars(Cp932ToUtf8& charset) : charset_(charset) {
+    blocks_.fill(&kUnknown);
+    rows_.fill(kUnknown.data());
+}
+
+const TextChars::Entry& TextChars::learn(unsigned code) {
+    const unsigned high = code >> 8, low = code & 255;
+    std::unique_ptr<Block>& block = owned_[high];
+    if (!block) {
+        block = std::make_unique<Block>();  // zeroed: nothing known
+        blocks_[high] = block.get();
+        if (high == 0) {
+            for (unsigned b = 0; b < 256; ++b)
+                if (!is_sjis_lead(static_cast<unsigned char>(b))) rows_[b] = block->data();
+        } else if (is_sjis_lead(static_cast<unsigned char>(high))) {
+            rows_[high] = block->data();
+        }
+    }
+    Entry& e = (*block)[low];
+    char bytes[2] = {static_cast<char>(high), static_cast<char>(low)};
+    std::string_view sjis(bytes, 2);
+    bool wide = true;
+    if (high == 0 && is_kana(low)) {
+        sjis = widened_kana(static_cast<unsigned char>(low));
+    } else if (high <= 1) {
+        sjis = std::string_view(bytes + 1, 1);
+        wide = false;
+    }
     utf8_.clear();
     charset_.append(utf8_, sjis);
     escaped_.clear();
     append_xml_escaped(escaped_, utf8_);
-    // At most U+FFFD and an escaped byte: 8 bytes, within the entry.
+    // At most U+FFFD and an escaped byte: 9 bytes, within the entry.
     std::size_t n = escaped_.size() < sizeof e.bytes ? escaped_.size() : sizeof e.bytes;
     std::memcpy(e.bytes, escaped_.data(), n);
     e.size = static_cast<uint8_t>(n);
-    e.known = true;
+    e.width = wide ? 2 : 1;
+    const bool control = high == 0 && low < 0x20;
+    e.info = static_cast<uint8_t>(kKnown | (control ? 0 : kParagraph) |
+                                  (control || (high > 1 && low == '\n') ? 0 : kLine) |
+                                  (code == ' ' ? kSpace : wide ? 0 : kWord));
     return e;
 }
 
-void TextChars::put(Writer& out, std::string_view s) {
-    constexpr std::size_t kChunk = Writer::kRoomLimit / sizeof(Entry::bytes);
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const std::size_t size = s.size();
-    std::size_t i = 0;
-    while (i < size) {
-        // Room for the longest form of every character of a chunk.
-        char* o = out.room(Writer::kRoomLimit);
-        const std::size_t stop = size - i > kChunk ? i + kChunk : size;
-        while (i < stop) {
-            unsigned b = p[i];
-            bool pair = is_sjis_lead(static_cast<unsigned char>(b)) && i + 1 < size;
-            unsigned code = pair ? b << 8 | p[i + 1] : b;
-            const Block* block = blocks_[code >> 8].get();
-            const Entry* e = block ? &(*block)[code & 255] : nullptr;
-            if (e == nullptr || !e->known) [[unlikely]]
-                e = &entry(code, s.substr(i, pair ? 2 : 1));
-            std::memcpy(o, e->bytes, sizeof e->bytes);
-            o += e->size;
-            i += pair ? 2 : 1;
-        }
-        out.commit(o);
+char* TextChars::reserve(std::size_t bytes) {
+    // A unit takes a byte at least and writes at most an entry's bytes;
+    // the copy of the last entry reaches a whole entry beyond.
+    const std::size_t need = bytes * sizeof(Entry::bytes) + sizeof(Entry);
+    if (kept_capacity_ < need) {
+        kept_ = std::make_unique_for_overwrite<char[]>(need);
+        kept_capacity_ = need;
     }
+    return kept_.get();
+}
+
+char* TextChars::room(char* o) {
+    const auto used = static_cast<std::size_t>(o - kept_.get());
+    if (kept_capacity_ - used >= sizeof(Entry)) return o;
+    const std::size_t capacity = 2 * kept_capacity_;
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    std::memcpy(bigger.get(), kept_.get(), used);
+    kept_ = std::move(bigger);
+    kept_capacity_ = capacity;
+    return kept_.get() + used;
+}
+
+// Each unit is a look-up in rows_ by its first byte, and a copy of the
+// entry; what is not plain (a new character, a control run, a trail 0x0A)
+// leaves the straight path.
+long TextChars::line(const TextBytes& t, std::string& decoded) {
+    const auto [s, end] = span_of(t, decoded);
+    char* o = reserve(static_cast<std::size_t>(end - s));
+    long half = 0;
+    const unsigned char* p = s;
+    while (p < end) {
+        const unsigned c = p[0];
+        const unsigned step = kSteps[c];
+        const Entry& e = rows_[c][step == 2 ? p[1] : c];
+        if (!(e.info & kLine)) [[unlikely]] {
+            if (e.info == 0) {
+                learn(step == 2 ? c << 8 | p[1] : c);
+                continue;
+            }
+            if (c < 0x20) {  // a control run: the pieces join
+                ++p;
+                while (p < end && *p < 0x20) ++p;
+                continue;
+            }
+            // The one-line form erases every 0x0A byte of the decoded text,
+            // trails too, and reads what is left: this lead pairs with the
+            // next byte. The rest is read again byte by byte.
+            std::string_view rest;
+            const unsigned char* const after = p + 2;
+            if (text_in_file(t)) {
+                TextBytes tail = t;
+                tail.start = after - t.file;
+                tail.length = after < end ? static_cast<uint32_t>(end - after) : 0;
+                decoded.clear();
+                decode_text(tail, decoded);
+                rest = decoded;
+            } else {
+                rest = std::string_view(reinterpret_cast<const char*>(after), static_cast<std::size_t>(end - after));
+            }
+            o = put_joined(o, c, rest, half);
+            break;
+        }
+        std::memcpy(o, &e, sizeof e);
+        o += e.size;
+        half += e.width;
+        p += step;
+    }
+    kept_size_ = static_cast<std::size_t>(o - kept_.get());
+    return half;
+}
+
+char* TextChars::put_joined(char* o, unsigned lead, std::string_view rest, long& half) {
+    auto put = [&](unsigned code) {
+        const Entry& e = at(code);
+        o = room(o);
+        std::memcpy(o, &e, sizeof e);
+        o += e.size;
+        half += e.width;
+    };
+    int waiting = static_cast<int>(lead);  // a lead byte waiting for its trail
+    for (char ch : rest) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == '\n') continue;
+        if (waiting >= 0) {
+            put(static_cast<unsigned>(waiting) << 8 | b);
+            waiting = -1;
+        } else if (is_sjis_lead(b)) {
+            waiting = b;
+        } else {
+            put(is_kana(b) ? 0x100 | b : b);  // a lone byte, not the widened one
+        }
+    }
+    if (waiting >= 0) put(static_cast<unsigned>(waiting));  // a lead left last stands alone
+    return o;
+}
+
+void TextChars::put_line(Writer& out, const TextBytes& t, std::string& decoded) {
+    line(t, decoded);
+    out.put(laid_out());
+}
+
+long TextChars::keep_line(const TextBytes& t, std::string& decoded) { return line(t, decoded); }
+
+void TextChars::lay_out(const TextBytes& t, double width_em, std::vector<TextLine>& lines, std::string& decoded) {
+    const auto [s, end] = span_of(t, decoded);
+    char* const base = reserve(static_cast<std::size_t>(end - s));
+    // The breaker is given addresses as places, turned into offsets in the
+    // output at the end.
+    auto place = [](const void* a) { return reinterpret_cast<std::uintptr_t>(a); };
+    LineBreaker breaker(width_em, lines, place(s), place(base));
+    const unsigned char* p = s;
+    char* o = base;
+    while (p < end) {
+        const unsigned c = p[0];
+        const unsigned step = kSteps[c];
+        const Entry& e = rows_[c][step == 2 ? p[1] : c];
+        if (!(e.info & kParagraph)) [[unlikely]] {
+            if (e.info == 0) {
+                learn(step == 2 ? c << 8 | p[1] : c);
+                continue;
+            }
+            const unsigned char* next = p + 1;  // a control run
+            while (next < end && *next < 0x20) ++next;
+            breaker.paragraph(place(p), place(next), place(o), place(o));
+            p = next;
+            continue;
+        }
+        std::memcpy(o, &e, sizeof e);
+        breaker.add(place(p), place(o), e.width, e.info);
+        o += e.size;
+        p += step;
+    }
+    breaker.finish(place(p), place(o));
+    for (TextLine& l : lines) {
+        l.begin -= place(base);
+        l.end -= place(base);
+    }
+    kept_size_ = static_cast<std::size_t>(o - base);
 }
 
 }  // namespace kestrode::svg

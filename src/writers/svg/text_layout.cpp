@@ -1,7 +1,5 @@
 #include "writers/svg/text_layout.h"
 
-#include <climits>
-
 #include "text/text_units.h"
 
 namespace kestrode::svg {
@@ -26,77 +24,22 @@ double advance_em(std::string_view sjis) {
 }
 
 void break_lines(std::string_view s, double width, std::vector<TextLine>& lines) {
-    lines.clear();
-    // Widths in half ems, so that the sums are exact.
-    const long limit = width >= 1.0 ? static_cast<long>(2 * width + 1e-9) : LONG_MAX;
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const std::size_t size = s.size();
-    std::size_t begin = 0;  // the line's first byte
-    long half = 0;          // the line's width
-    std::size_t space = std::string_view::npos;  // the line's last space
-    long half_before_space = 0;
-    bool in_word = false;  // the previous character is half-width and not a space
-    auto finish = [&](std::size_t end, long h) {
-        if (end > begin) lines.push_back({begin, end, h / 2.0});
-    };
-    // Ends the line before `at`, without the space just before it, and
-    // starts the next at `next`.
-    auto end_line = [&](std::size_t at, std::size_t next) {
-        if (space != std::string_view::npos && space + 1 == at)
-            finish(space, half_before_space);
-        else
-            finish(at, half);
-        begin = next;
-        half = 0;
-        space = std::string_view::npos;
-    };
-    std::size_t i = 0;
-    while (i < size) {
-        unsigned char c = p[i];
-        long w = is_sjis_lead(c) && i + 1 < size ? 2 : 1;
-        if (c != '\n' && half + w <= limit) {  // the common case: it fits
-            if (c == ' ') {
-                space = i;
-                half_before_space = half;
-            }
-            in_word = w == 1 && c != ' ';
-            half += w;
-            i += static_cast<std::size_t>(w);
-            continue;
+    LineBreaker breaker(width, lines);
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = char_length(s, i);
+        if (s[i] == '\n') {
+            breaker.paragraph(i, i + 1, i, i + 1);
+        } else {
+            const unsigned kind = s[i] == ' ' ? LineBreaker::kSpace : n == 1 ? LineBreaker::kWord : 0;
+            breaker.add(i, i, static_cast<unsigned>(n), kind);
         }
-        if (c == '\n') {
-            end_line(i, i + 1);
-            in_word = false;
-            ++i;
-            continue;
-        }
-        if (i > begin && half + w > limit) {
-            if (c == ' ') {  // the break falls on a space, which goes
-                end_line(i, i + 1);
-                in_word = false;
-                ++i;
-                continue;
-            }
-            if (w == 1 && in_word && space != std::string_view::npos) {
-                // Move the word that does not fit to the next line.
-                long rest = half - half_before_space - 1;
-                finish(space, half_before_space);
-                begin = space + 1;
-                half = rest;
-                space = std::string_view::npos;
-                continue;  // the same character, measured on the new line
-            }
-            end_line(i, i);
-        }
-        if (c == ' ') {
-            space = i;
-            half_before_space = half;
-        }
-        in_word = w == 1 && c != ' ';
-        half += w;
-        i += static_cast<std::size_t>(w);
+        i += n;
     }
-    end_line(size, size);
+    breaker.finish(s.size(), s.size());
+}
+
+void LineBreaker::store(std::vector<TextLine>& lines, std::size_t begin, std::size_t end, long half) {
+    lines.push_back({begin, end, half / 2.0});
 }
 
 }  // namespace kestrode::svg

@@ -1,10 +1,13 @@
 // Converting a character at a time, through the table, gives what the
-// whole text gives through the converter and the escaper at once.
+// whole text gives through the converter and the escaper at once; and the
+// lines laid out in one pass over the file's bytes are those of the
+// decoded text.
 #include "writers/svg/text_chars.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "driver/output.h"
 #include "text/charset.h"
@@ -22,10 +25,27 @@ std::string whole(std::string_view sjis) {
     return escaped;
 }
 
+// `text` as a window in a file: wholly inside it, or running one byte past
+// its end (read from the decoded bytes).
+struct Window {
+    std::string file;
+    TextBytes bytes;
+    Window(const std::string& text, bool inside) : file(text + (inside ? "x" : "")) {
+        bytes.file = reinterpret_cast<const unsigned char*>(file.data());
+        bytes.file_size = static_cast<int64_t>(file.size());
+        bytes.length = static_cast<uint32_t>(text.size() + (inside ? 0 : 1));
+    }
+    std::string decoded() const {
+        std::string d;
+        decode_text(bytes, d);
+        return d;
+    }
+};
+
 TEST(TextChars, EqualsTheWholeTextConverted) {
-    // Every single byte that is no control, then every lead byte with every
-    // trail, valid or not, twice over so that the second time comes from
-    // the table; and XML's special characters.
+    // Every single byte that is no control (half-width katakana widened),
+    // then every lead byte with every trail, valid or not, twice over so
+    // that the second time comes from the table; and XML's special characters.
     std::string text = "a<b>&\"'";
     for (int b = 0x20; b < 256; ++b)
         if (!is_sjis_lead(static_cast<unsigned char>(b))) text += static_cast<char>(b);
@@ -37,15 +57,54 @@ TEST(TextChars, EqualsTheWholeTextConverted) {
                 text += static_cast<char>(trail);
             }
         }
-    Cp932ToUtf8 charset;
-    TextChars chars(charset);
-    std::string out;
-    {
-        Writer w(&out);
-        chars.put(w, text);
-        w.flush();
+    for (bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "inside the file" : "past its end");
+        const Window w(text, inside);
+        std::string decoded = w.decoded();
+        Cp932ToUtf8 charset;
+        TextChars chars(charset);
+        std::string room;
+        std::vector<TextLine> lines;
+        // A box too narrow to wrap: one line, the end of the file a break after it.
+        chars.lay_out(w.bytes, 0, lines, room);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(chars.laid_out().substr(lines[0].begin, lines[0].end - lines[0].begin),
+                  whole(inside ? decoded : decoded.substr(0, decoded.size() - 1)));
+        // One line: every 0x0A byte goes, a trail too, and what is left pairs anew.
+        std::string out;
+        {
+            Writer writer(&out);
+            chars.put_line(writer, w.bytes, room);
+            writer.flush();
+        }
+        std::erase(decoded, '\n');
+        EXPECT_EQ(out, whole(decoded));
     }
-    EXPECT_EQ(out, whole(text));
+}
+
+TEST(TextChars, LaysOutTheLinesOfTheDecodedText) {
+    // Half-width katakana are full-width once widened, control runs break
+    // paragraphs, a lead byte takes a control byte as its trail.
+    const std::string text = "ab cd\x01\x02\xB1\xB2\xB3 ef gh\r\n\r\n\x88\x9F\x81\n<&> ijk lmnop q";
+    for (double width : {0.5, 1.5, 2.0, 3.5, 40.0}) {
+        for (bool inside : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << (inside ? " inside" : " past the end"));
+            const Window w(text, inside);
+            const std::string decoded = w.decoded();
+            std::vector<TextLine> expected, lines;
+            break_lines(decoded, width, expected);
+            Cp932ToUtf8 charset;
+            TextChars chars(charset);
+            std::string room;
+            chars.lay_out(w.bytes, width, lines, room);
+            ASSERT_EQ(lines.size(), expected.size());
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                EXPECT_EQ(chars.laid_out().substr(lines[k].begin, lines[k].end - lines[k].begin),
+                          whole(std::string_view(decoded).substr(expected[k].begin, expected[k].end - expected[k].begin)));
+                EXPECT_EQ(lines[k].em, expected[k].em);
+            }
+        }
+    }
 }
 
 }  // namespace
