@@ -140,11 +140,23 @@ void TikzTextForms::put(Writer& out, const TextBytes& bytes) {
                 limit = o + Writer::kRoomLimit - sizeof(Form::bytes);
             }
             const unsigned char* const stop = end - p > static_cast<std::ptrdiff_t>(kStretch) ? p + kStretch : end;
-            uint64_t entry;
-            while (p < stop && (entry = (*rows_[p[0]])[p[1]]) != 0) {
-                std::memcpy(o, &entry, sizeof entry);
-                o += entry >> 56;
-                p += (entry >> 48) & 255;
+            // The step over a lead byte is a branch, not read from the entry,
+            // so that the next character need not wait for this one's look-up.
+            while (p < stop) {
+                const unsigned c = p[0];
+                if (kTextByteClasses[c] == kTextLead) {
+                    const uint64_t entry = (*rows_[c])[p[1]];
+                    if (entry == 0) break;
+                    std::memcpy(o, &entry, sizeof entry);
+                    o += entry >> 56;
+                    p += 2;
+                } else {
+                    const uint64_t entry = (*rows_[c])[0];
+                    if (entry == 0) break;
+                    std::memcpy(o, &entry, sizeof entry);
+                    o += entry >> 56;
+                    p += 1;
+                }
             }
             if (p >= stop) continue;
             const unsigned c = *p;

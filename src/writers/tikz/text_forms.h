@@ -13,9 +13,8 @@
 // In front of that table sits a second one, indexed by a byte and the byte
 // after it, whose entries hold a short form in one machine word together
 // with how many bytes the unit takes (so a single byte's row is the same
-// in every column): a character costs one load, one store and no test of
-// its class. An entry of 0 sends the unit, and every control run, the slow
-// way.
+// in every column): a character costs one look-up and one store. An entry
+// of 0 sends the unit, and every control run, the slow way.
 #pragma once
 
 #include <array>
@@ -54,7 +53,8 @@ private:
     // The form of `unit` (or of any run of whole units).
     void convert(std::string& out, std::string_view unit);
     // Fast entries: bytes 0 to 5 the form, byte 6 the bytes the unit
-    // takes (1 or 2), byte 7 the form's size.
+    // takes (1 or 2, so that a known empty form is not 0), byte 7 the
+    // form's size.
     using Row = std::array<uint64_t, 256>;
     static constexpr std::size_t kShortForm = 6;
     static const Row kNoRow;
