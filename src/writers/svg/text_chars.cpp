@@ -117,7 +117,7 @@ long TextChars::line(const TextBytes& t, std::string& decoded) {
     while (p < end) {
         const unsigned c = p[0];
         const unsigned step = kSteps[c];
-        const Entry& e = rows_[c][step == 2 ? p[1] : c];
+        const Entry& e = rows_[c][p[step - 1]];  // the trail, or the byte itself
         if (!(e.info & kLine)) [[unlikely]] {
             if (e.info == 0) {
                 learn(step == 2 ? c << 8 | p[1] : c);
@@ -199,7 +199,7 @@ void TextChars::lay_out(const TextBytes& t, double width_em, std::vector<TextLin
     while (p < end) {
         const unsigned c = p[0];
         const unsigned step = kSteps[c];
-        const Entry& e = rows_[c][step == 2 ? p[1] : c];
+        const Entry& e = rows_[c][p[step - 1]];  // the trail, or the byte itself
         if (!(e.info & kParagraph)) [[unlikely]] {
             if (e.info == 0) {
                 learn(step == 2 ? c << 8 | p[1] : c);

@@ -56,9 +56,14 @@ public:
     // The character at `pos`, 1 (half-width) or 2 (full-width) half ems
     // wide, its output at `at`.
     void add(std::size_t pos, std::size_t at, unsigned half, unsigned kind) {
-        if (half_ + static_cast<long>(half) > limit_) [[unlikely]]
-            return overflow(pos, at, half, kind);
-        take(pos, at, half, kind);
+        // One test on the common path: a space is rarer than a character that fits.
+        const bool over = half_ + static_cast<long>(half) > limit_;
+        if (over | ((kind & kSpace) != 0)) [[unlikely]] {
+            if (over) return overflow(pos, at, half, kind);
+            return take(pos, at, half, kind);
+        }
+        last_ = kind;
+        half_ += half;
     }
     // A paragraph break at `pos`, the next character at `next_pos`; its
     // output (none, or the '\n') from `at` to `next_at`.
@@ -74,7 +79,7 @@ private:
     static constexpr long kNoLimit = static_cast<long>(~0ul >> 1);
 
     void take(std::size_t pos, std::size_t at, unsigned half, unsigned kind) {
-        if (kind & kSpace) [[unlikely]] {
+        if (kind & kSpace) {
             space_ = pos;
             space_at_ = at;
             half_before_space_ = half_;
