@@ -24,7 +24,9 @@ constexpr uint16_t as_u16(int64_t v) {
 // 32-bit signed division truncating toward zero; the one quotient that
 // overflows (-2^31 / -1) wraps instead of trapping. The divisor is never 0.
 constexpr int32_t div32(int32_t a, int32_t b) {
-    return wrap32(static_cast<int64_t>(a) / b);
+    // In 32 bits, which divides faster than 64 on common processors; the
+    // one quotient that does not fit is made apart.
+    return b == -1 ? wrap32(-static_cast<int64_t>(a)) : a / b;
 }
 
 // Signed 16-bit halving that truncates toward zero (-3 / 2 is -1).
