@@ -34,7 +34,10 @@ constexpr std::string_view kColourSettings[7] = {
 template <std::size_t N>
 constexpr bool settings_of(const std::string_view (&settings)[N], const std::string_view (&keys)[N]) {
     for (std::size_t i = 0; i < N; ++i)
-        if (settings[i] != std::string("\\KK{") + std::string(keys[i]) + "}") return false;
+        // string_view pieces, not std::string: clang 14 cannot build one here
+        if (settings[i].size() != keys[i].size() + 5 || settings[i].substr(0, 4) != "\\KK{" ||
+            settings[i].substr(4, keys[i].size()) != keys[i] || settings[i].back() != '}')
+            return false;
     return true;
 }
 static_assert(settings_of(kPenSettings, kPenKeys));
