@@ -13,10 +13,6 @@ namespace kestrode {
 
 namespace {
 
-constexpr std::string_view point_kind_names[7] = {
-    sj<"●">(), sj<"■">(), sj<"▲">(), sj<"＋">(), sj<"○">(), sj<"△">(), sj<"×">(),
-};
-constexpr std::string_view point_size_names[3] = {sj<"小">(), sj<"中">(), sj<"大">()};
 
 // The state a fill leaves behind differs from a plain colour's.
 constexpr int kPlainFill = 1000;
@@ -104,8 +100,8 @@ void TikzWriter::draw_point(const PointElement& point) {
     const ElementAttributes& a = point.attributes;
     if (ctx_.options.comments) {
         scratch_.assign(sj<"( 0)点(">());
-        scratch_.append(point_size_names[a.width < 3 ? a.width : 0]);
-        scratch_.append(point_kind_names[a.kind < 7 ? a.kind : 0]);
+        scratch_.append(kPointSizeNames[a.width < 3 ? a.width : 0]);
+        scratch_.append(kPointKindNames[a.kind < 7 ? a.kind : 0]);
         scratch_.append("):");
         comment(scratch_, a.colour);
     }

@@ -15,10 +15,6 @@
 
 namespace kestrode {
 
-const std::string_view kColourNames[7] = {
-    sj<"青">(), sj<"赤">(), sj<"紫">(), sj<"緑">(), sj<"水">(), sj<"黄">(), sj<"黒白">(),
-};
-
 // The registers are allocated once per document, the macros are local to
 // the picture. \KV and \KW set a vertical text (one line, paragraph) with
 // \tate where the engine has it, and otherwise turned as tpic turns it

@@ -14,21 +14,12 @@
 
 namespace kestrode {
 
-namespace {
-
-constexpr std::string_view direction_names[8] = {
-    sj<"横文書">(),     sj<"縦文書">(),     sj<"縦１行">(),     sj<"横１行(右)">(),
-    sj<"横１行(左)">(), sj<"横１行(下)">(), sj<"横１行(上)">(), sj<"不明">(),
-};
-
-}  // namespace
-
 void TikzWriter::draw_text(const TextElement& text) {
     std::size_t direction = text.direction < 8 ? text.direction : 7;
     if (ctx_.options.comments) {
         out_.put("% ");
         put_line_text(sj<"(20)文字列(">());
-        put_line_text(direction_names[direction]);
+        put_line_text(kDirectionNames[direction]);
         if (direction == 7) out_.line(":", text.direction_byte);
         out_.put(")\n");
     }

@@ -2,6 +2,8 @@
 // them at the top of every picture.
 #pragma once
 
+#include "elements/names.h"
+
 #include <string_view>
 
 namespace kestrode {
@@ -17,7 +19,6 @@ inline constexpr std::string_view kMarkKeys[7] = {
 };
 
 // 青 赤 紫 緑 水 黄 黒白, Shift-JIS, for the comment lines.
-extern const std::string_view kColourNames[7];
 
 // From \providecommand\kestrodescale to the path macros; the keys follow.
 extern const std::string_view kPictureSetup;

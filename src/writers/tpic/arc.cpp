@@ -24,7 +24,7 @@ void TpicWriter::draw_arc(const ArcElement& arc) {
     const ElementAttributes& a = arc.attributes;
     if (ctx_.options.comments) {
         comment_start();
-        out_.line(sj<"( 4)円弧:">(), colour_names[a.colour], "\n");
+        out_.line(sj<"( 4)円弧:">(), kColourNames[a.colour], "\n");
     }
     set_pen(a.width);
 

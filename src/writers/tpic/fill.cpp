@@ -15,7 +15,7 @@ constexpr std::string_view shade_levels[11] = {
 void TpicWriter::draw_fill(const FillElement& fill) {
     if (ctx_.options.comments) {
         comment_start();
-        out_.line(sj<"(10)塗りつぶし:">(), colour_names[fill.colour], "\n");
+        out_.line(sj<"(10)塗りつぶし:">(), kColourNames[fill.colour], "\n");
     }
     if (fill.omitted) return;
     for (std::size_t k = 0; k < fill.outline_count(); ++k) {

@@ -33,9 +33,9 @@ void TpicWriter::draw_path(const PathElement& path) {
     if (ctx_.options.comments) {
         comment_start();
         if (path.record_kind == 1)
-            out_.line(sj<"( 1)直線:">(), colour_names[a.colour], "\n");
+            out_.line(sj<"( 1)直線:">(), kColourNames[a.colour], "\n");
         else
-            out_.line(sj<"( 6)連続直線:">(), colour_names[a.colour], "\n");
+            out_.line(sj<"( 6)連続直線:">(), kColourNames[a.colour], "\n");
     }
     set_pen(a.width);
     if (path.cut) return;

@@ -4,23 +4,14 @@
 
 namespace kestrode {
 
-namespace {
-
-constexpr std::string_view point_kind_names[7] = {
-    sj<"●">(), sj<"■">(), sj<"▲">(), sj<"＋">(), sj<"○">(), sj<"△">(), sj<"×">(),
-};
-constexpr std::string_view point_size_names[3] = {sj<"小">(), sj<"中">(), sj<"大">()};
-
-}  // namespace
-
 void TpicWriter::draw_point(const PointElement& point) {
     const ElementAttributes& a = point.attributes;
     Point p = point.centre;
     int16_t r = point.radius;
     if (ctx_.options.comments) {
         comment_start();
-        out_.line(sj<"( 0)点(">(), point_size_names[a.width], point_kind_names[a.kind], "):",
-                  colour_names[a.colour], "\n");
+        out_.line(sj<"( 0)点(">(), kPointSizeNames[a.width], kPointKindNames[a.kind], "):",
+                  kColourNames[a.colour], "\n");
     }
     if (a.kind <= 3) out_.line(indent(), "\\special{sh 1.0}%\n");
     set_pen(0);

@@ -1,24 +1,16 @@
 // Texts: a \makebox for one line, a minipage of the box's width for a
 // paragraph, placed with \put and turned with rt about the box's centre.
+#include "elements/names.h"
 #include "text/sjis.h"
 #include "writers/tpic/tpic_writer.h"
 
 namespace kestrode {
 
-namespace {
-
-constexpr std::string_view direction_names[8] = {
-    sj<"横文書">(),     sj<"縦文書">(),     sj<"縦１行">(),     sj<"横１行(右)">(),
-    sj<"横１行(左)">(), sj<"横１行(下)">(), sj<"横１行(上)">(), sj<"不明">(),
-};
-
-}  // namespace
-
 void TpicWriter::draw_text(const TextElement& text) {
     const ConverterOptions& o = ctx_.options;
     if (o.comments) {
         comment_start();
-        out_.line(sj<"(20)文字列(">(), direction_names[text.direction]);
+        out_.line(sj<"(20)文字列(">(), kDirectionNames[text.direction]);
         if (text.direction == kUnknownDirection) out_.line(":", text.direction_byte);
         out_.put(")\n");
     }

@@ -10,18 +10,13 @@ const std::string_view line_style_specials[7] = {
 
 const int16_t pen_widths[3] = {6, 12, 18};
 
-const std::string_view width_names[3] = {sj<"細線">(), sj<"中太">(), sj<"太線">()};
-
-const std::string_view colour_names[7] = {
-    sj<"青">(), sj<"赤">(), sj<"紫">(), sj<"緑">(), sj<"水">(), sj<"黄">(), sj<"黒白">(),
-};
 
 void TpicWriter::set_pen(uint16_t width) {
     int16_t w = pen_widths[width];
     if (w == last_pen_width_) return;
     out_.line(indent(), "\\special{pn ", w, "}%");
     if (ctx_.options.comments)
-        out_.line(" ", width_names[width], "\n");
+        out_.line(" ", kWidthNames[width], "\n");
     else
         out_.put('\n');
     last_pen_width_ = w;

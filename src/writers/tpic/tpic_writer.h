@@ -11,6 +11,7 @@
 
 #include "driver/context.h"
 #include "elements/drawing_writer.h"
+#include "elements/names.h"
 #include "elements/wrap.h"
 #include "writers/tpic/pbm.h"
 
@@ -18,8 +19,6 @@ namespace kestrode {
 
 extern const std::string_view line_style_specials[7];
 extern const int16_t pen_widths[3];
-extern const std::string_view width_names[3];
-extern const std::string_view colour_names[7];
 
 class TpicWriter : public DrawingWriter {
 public:
