@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "strokes.h"
+
 namespace kestrode::e2e::tikz {
 
 namespace {
@@ -60,15 +62,8 @@ Box area(double x0, double y0, double x1, double y1, int grow, double corner_in)
 }
 
 void expect_stroke(const Raster& r, double x0, double y0, double x1, double y1, double pen, double corner_in) {
-    bool horizontal = y0 == y1;
-    double across = px(horizontal ? y0 : x0, corner_in);
-    int middle = static_cast<int>(px(horizontal ? (x0 + x1) / 2 : (y0 + y1) / 2, corner_in));
-    int lo = static_cast<int>(across) - 15, hi = static_cast<int>(across) + 15;
-    auto cross = horizontal ? r.column_runs(middle, lo, hi) : r.row_runs(middle, lo, hi);
-    ASSERT_EQ(cross.size(), 1u) << "one stroke expected across " << (horizontal ? "y " : "x ")
-                                << (horizontal ? y0 : x0);
-    EXPECT_NEAR(cross[0].centre(), across, kTol) << "stroke position";
-    EXPECT_NEAR(cross[0].length(), pixels(pen), kTol) << "pen width";
+    const PageScale page{(kMarginIn + corner_in) * kDpi, kDpi, kTol, 15, 8};
+    e2e::expect_stroke(r, page, x0, y0, x1, y1, pen, false);
 }
 
 void expect_same_ink(const Raster& a, const Raster& b, Box box) {

@@ -13,6 +13,7 @@
 #include "drawing_builder.h"
 #include "harness.h"
 #include "text/sjis.h"
+#include "strokes.h"
 #include "typeset.h"
 
 namespace kestrode::e2e {
@@ -62,41 +63,15 @@ void expect_clean(const Typeset& t, bool extensions) {
     ASSERT_TRUE(t.page.has_value());
 }
 
-// An axis-parallel stroke from (x0, y0) to (x1, y1): where it crosses its
-// middle, its centre and thickness; with `ends`, also where it starts and stops.
+// The typeset page: the picture's origin kMarginPx from the corner.
+constexpr PageScale kPage{kMarginPx, kDpi, kTol, 15, 8};
+
 void expect_stroke(const Raster& r, double x0, double y0, double x1, double y1, double pen, bool ends) {
-    bool horizontal = y0 == y1;
-    double across = px(horizontal ? y0 : x0);
-    double from = px(horizontal ? std::min(x0, x1) : std::min(y0, y1));
-    double to = px(horizontal ? std::max(x0, x1) : std::max(y0, y1));
-    int middle = static_cast<int>((from + to) / 2);
-    int lo = static_cast<int>(across) - 15, hi = static_cast<int>(across) + 15;
-    auto cross = horizontal ? r.column_runs(middle, lo, hi) : r.row_runs(middle, lo, hi);
-    ASSERT_EQ(cross.size(), 1u) << "one stroke expected across " << (horizontal ? "y " : "x ") << (horizontal ? y0 : x0);
-    EXPECT_NEAR(cross[0].centre(), across, kTol) << "stroke position";
-    EXPECT_NEAR(cross[0].length(), pixels(pen), kTol) << "pen width";
-    if (!ends) return;
-    int line = (cross[0].first + cross[0].last) / 2;
-    lo = static_cast<int>(from) - 15, hi = static_cast<int>(to) + 15;
-    auto along = horizontal ? r.row_runs(line, lo, hi) : r.column_runs(line, lo, hi);
-    ASSERT_EQ(along.size(), 1u) << "one unbroken stroke expected";
-    EXPECT_NEAR(along[0].first, from, kTol) << "start";
-    EXPECT_NEAR(along[0].last + 1, to, kTol) << "end";
+    e2e::expect_stroke(r, kPage, x0, y0, x1, y1, pen, ends);
 }
 
-// A circle or ellipse outline: the strokes where its axes cross it.
 void expect_ellipse(const Raster& r, double cx, double cy, double rx, double ry, double pen) {
-    auto row = r.row_runs(static_cast<int>(px(cy)), static_cast<int>(px(cx - rx)) - 8,
-                          static_cast<int>(px(cx + rx)) + 8);
-    ASSERT_EQ(row.size(), 2u) << "the horizontal axis crosses the outline twice";
-    EXPECT_NEAR(row[0].centre(), px(cx - rx), kTol);
-    EXPECT_NEAR(row[1].centre(), px(cx + rx), kTol);
-    EXPECT_NEAR(row[0].length(), pixels(pen), kTol) << "pen width";
-    auto column = r.column_runs(static_cast<int>(px(cx)), static_cast<int>(px(cy - ry)) - 8,
-                                static_cast<int>(px(cy + ry)) + 8);
-    ASSERT_EQ(column.size(), 2u) << "the vertical axis crosses the outline twice";
-    EXPECT_NEAR(column[0].centre(), px(cy - ry), kTol);
-    EXPECT_NEAR(column[1].centre(), px(cy + ry), kTol);
+    e2e::expect_ellipse(r, kPage, cx, cy, rx, ry, pen);
 }
 
 Box around(double x, double y, int reach = 2) {
