@@ -44,13 +44,28 @@ OutputNames::OutputNames(std::string directory, std::string extension, bool tex_
 
 void OutputNames::add_input(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        inputs_.insert({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)});
+    if (::stat(path.c_str(), &st) != 0) return;
+    inputs_.insert({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)});
+    // An output's name can lead to this input only through another name of
+    // its file, a symbolic link, or its own directory being the output's.
+    struct stat link {};
+    if (st.st_nlink > 1 || ::lstat(path.c_str(), &link) != 0 || S_ISLNK(link.st_mode)) reachable_ = true;
+    std::size_t slash = path.rfind('/');
+    std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (reachable_ || parent == last_parent_) return;
+    last_parent_ = parent;
+    struct stat here {}, there {};
+    if (::stat(parent.c_str(), &here) != 0 || ::stat(directory_.c_str(), &there) != 0 ||
+        (here.st_dev == there.st_dev && here.st_ino == there.st_ino))
+        reachable_ = true;
 }
 
 bool OutputNames::is_input(const std::string& path) const {
+    // Checked under the workers' lock: a file system call for every drawing
+    // there would make them take turns.
+    if (!reachable_) return false;
     struct stat st {};
-    if (inputs_.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    if (::stat(path.c_str(), &st) != 0) return false;
     return inputs_.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}) != 0;
 }
 

@@ -42,7 +42,9 @@ public:
 
     // Remembers the file behind `path` as an input, if it exists.
     void add_input(const std::string& path);
-    // Whether `path` exists and is one of the inputs.
+    // Whether `path` exists and is one of the inputs. Without a look at the
+    // file when no input lives in the output directory, has a second name
+    // or is a symbolic link.
     bool is_input(const std::string& path) const;
 
     struct Choice {
@@ -64,6 +66,10 @@ private:
     // named without trying every suffix again.
     std::unordered_map<std::string, long> next_suffix_;
     std::set<std::pair<uint64_t, uint64_t>> inputs_;  // device, inode
+    // Whether an output path can be an input at all, and the directory of
+    // the input last added, so that a folder of inputs costs one look.
+    bool reachable_ = false;
+    std::string last_parent_;
 };
 
 // The names of the side files that the drawings of one run put in the

@@ -9,20 +9,29 @@
 
 namespace kestrode {
 
-// Inline: every vertex of every path passes through here.
-// A length (radius) scaled like a coordinate, without the shift.
-inline int16_t scale_length(const Decoder& dec, int16_t v) {
-    int32_t product = wrap32(int64_t{v} * dec.ctx.options.scale);
-    int32_t doubled = wrap32(int64_t{product} * 2);
-    return wrap16(div32(doubled, dec.header.unit));
-}
-// v' = trunc(2 * v * scale / unit) + shift, in the format's 32/16-bit steps.
-inline int16_t map_coordinate(const Decoder& dec, int16_t v, int16_t shift) {
-    return add16(scale_length(dec, v), shift);
-}
-inline void map_point(const Decoder& dec, Point& p) {
-    p.x = map_coordinate(dec, p.x, dec.ctx.options.shift_x);
-    p.y = map_coordinate(dec, p.y, dec.ctx.options.shift_y);
-}
+// The mapping's numbers, copied out: a loop over vertices that reads them
+// through the decoder reloads them after every 16-bit store, since such a
+// store might change them as far as the compiler can tell.
+struct CoordinateMap {
+    explicit CoordinateMap(const Decoder& dec)
+        : scale(dec.ctx.options.scale),
+          unit(dec.header.unit),
+          shift_x(dec.ctx.options.shift_x),
+          shift_y(dec.ctx.options.shift_y) {}
+
+    // A length (radius) scaled like a coordinate, without the shift.
+    int16_t length(int16_t v) const {
+        int32_t product = wrap32(int64_t{v} * scale);
+        int32_t doubled = wrap32(int64_t{product} * 2);
+        return wrap16(div32(doubled, unit));
+    }
+    // v' = trunc(2 * v * scale / unit) + shift, in the format's 32/16-bit steps.
+    Point map(int16_t x, int16_t y) const { return {add16(length(x), shift_x), add16(length(y), shift_y)}; }
+
+    int16_t scale, unit, shift_x, shift_y;
+};
+
+inline int16_t scale_length(const Decoder& dec, int16_t v) { return CoordinateMap(dec).length(v); }
+inline void map_point(const Decoder& dec, Point& p) { p = CoordinateMap(dec).map(p.x, p.y); }
 
 }  // namespace kestrode

@@ -31,22 +31,20 @@ bool read_vertices(Decoder& dec, uint16_t count) {
     if (!dec.can_spend(16 * uint64_t{count})) return false;
     dec.spend(16 * uint64_t{count});
     DrawingReader& in = dec.input;
+    const CoordinateMap map(dec);
     Point* p = dec.vertices.grow(count);
     if (in.has(4 * int64_t{count})) {
         // All inside the file: the words straight from its bytes.
         const unsigned char* b = in.data() + in.tell();
-        for (uint32_t i = 0; i < count; ++i, ++p, b += 4) {
-            p->x = static_cast<int16_t>(static_cast<uint16_t>(b[0] | b[1] << 8));
-            p->y = static_cast<int16_t>(static_cast<uint16_t>(b[2] | b[3] << 8));
-            map_point(dec, *p);
-        }
+        for (uint32_t i = 0; i < count; ++i, ++p, b += 4)
+            *p = map.map(static_cast<int16_t>(static_cast<uint16_t>(b[0] | b[1] << 8)),
+                         static_cast<int16_t>(static_cast<uint16_t>(b[2] | b[3] << 8)));
         in.seek(in.tell() + 4 * int64_t{count});
         return true;
     }
     for (uint32_t i = 0; i < count; ++i, ++p) {
-        p->x = in.word();
-        p->y = in.word();
-        map_point(dec, *p);
+        int16_t x = in.word();
+        *p = map.map(x, in.word());
     }
     return true;
 }

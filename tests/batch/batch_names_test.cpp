@@ -86,6 +86,25 @@ TEST(BatchNames, NoOutputReplacesAnInput) {
     EXPECT_NE(r.err.find("C-2.svg"), std::string::npos);
 }
 
+// Each way an output's name can lead to an input, alone in its run, since
+// a run looks at its outputs only when one of them is there.
+TEST(BatchNames, NoOutputReplacesAnInputThroughALink) {
+    Bytes drawing = small_drawing("kept", 2);
+    for (bool symbolic : {true, false}) {
+        ScratchDir dir;
+        ::mkdir(dir.file("out").c_str(), 0755);
+        ::mkdir(dir.file("in").c_str(), 0755);
+        dir.write("out/D.svg", drawing);
+        int linked = symbolic ? ::symlink("../out/D.svg", dir.file("in/D.svg").c_str())
+                              : ::link(dir.file("out/D.svg").c_str(), dir.file("in/D.svg").c_str());
+        ASSERT_EQ(linked, 0);
+        RunResult r = run_batch_args({"--format=svg", "--output-dir=" + dir.file("out"), dir.file("in/D.svg")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(dir.read("out/D.svg"), std::string(drawing.begin(), drawing.end())) << symbolic;
+        EXPECT_TRUE(dir.exists("out/D-2.svg")) << symbolic;
+    }
+}
+
 // Under a UTF-8 locale, messages are converted from Shift-JIS, but the
 // names of files, UTF-8 already, go out as they are.
 TEST(BatchNames, UnicodeNamesInMessagesUnderAUtf8Locale) {
