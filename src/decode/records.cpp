@@ -84,6 +84,19 @@ void read_line(Decoder& dec, DrawingWriter& writer) {
     PathElement e;
     e.record_kind = 1;
     e.attributes = read_attributes(dec, sj<"線種">(), sj<"線幅">());
+    DrawingReader& in = dec.input;
+    if (in.has(8) && dec.can_spend(32)) [[likely]] {
+        // The commonest element, its two vertices straight from the file.
+        dec.spend(32);
+        const unsigned char* b = in.data() + in.tell();
+        auto word = [b](int at) { return static_cast<int16_t>(static_cast<uint16_t>(b[at] | b[at + 1] << 8)); };
+        const CoordinateMap map(dec);
+        const Point v[2] = {map.map(word(0), word(2)), map.map(word(4), word(6))};
+        in.seek(in.tell() + 8);
+        e.vertices = v;
+        writer.draw_path(e);
+        return;
+    }
     finish_path(dec, writer, e, 2);
 }
 
