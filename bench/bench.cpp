@@ -8,7 +8,9 @@
 // --keep leaves the drawings in the working directory, for profiling.
 //
 // Each time is the best of N runs (default 5), so that a stray disturbance
-// of the machine does not decide a ratio.
+// of the machine does not decide a ratio. Beside the ratio of elapsed
+// times stands that of CPU times (user and system), which other work on a
+// shared machine disturbs less; both count from the processes' starts.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -180,6 +182,7 @@ Bytes images() {
 
 struct Child {
     double seconds = 0;
+    double cpu_seconds = 0;  // user and system time
     long max_rss_kib = 0;
     int status = -1;
 };
@@ -209,6 +212,8 @@ Child spawn(const std::vector<std::string>& argv, const fs::path& cwd, const fs:
     Child c;
     c.seconds = std::chrono::duration<double>(end - start).count();
     c.max_rss_kib = usage.ru_maxrss;
+    c.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     c.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return c;
 }
@@ -315,8 +320,8 @@ int main(int argc, char** argv) {
     const std::vector<std::vector<std::string>> option_sets = {
         {}, {"-m", "-c"}, {"--format=tikz"}, {"--format=svg"}};
 
-    std::printf("| Drawing | Options | Drawing size | Output | kestrode | cat | Ratio | Peak RSS | RSS - drawing |\n");
-    std::printf("|---|---|--:|--:|--:|--:|--:|--:|--:|\n");
+    std::printf("| Drawing | Options | Drawing size | Output | kestrode | cat | Ratio | CPU ratio | Peak RSS | RSS - drawing |\n");
+    std::printf("|---|---|--:|--:|--:|--:|--:|--:|--:|--:|\n");
     bool all_ok = true;
     for (const Case& c : cases) {
         std::fprintf(stderr, "building %s\n", c.file.c_str());
@@ -331,15 +336,16 @@ int main(int argc, char** argv) {
             std::vector<std::string> args{kestrode};
             args.insert(args.end(), options.begin(), options.end());
             args.push_back(c.file);
-            Child best_conversion{1e9, 0, 0}, conversion;
+            Child best_conversion{1e9, 1e9, 0, 0}, conversion;
             uint64_t output_size = 0;
             std::vector<fs::path> images;
-            double best_cat = 1e9;
+            double best_cat = 1e9, best_cat_cpu = 1e9;
             std::string failure;
             for (int r = 0; r < repeat && failure.empty(); ++r) {
                 remove_outputs(dir);
                 conversion = spawn(args, dir, out, err);
                 best_conversion.seconds = std::min(best_conversion.seconds, conversion.seconds);
+                best_conversion.cpu_seconds = std::min(best_conversion.cpu_seconds, conversion.cpu_seconds);
                 best_conversion.max_rss_kib = std::max(best_conversion.max_rss_kib, conversion.max_rss_kib);
                 if (conversion.status != 0 || fs::file_size(err) != 0) {
                     failure = "status " + std::to_string(conversion.status);
@@ -350,13 +356,19 @@ int main(int argc, char** argv) {
                 for (const fs::path& p : images) output_size += fs::file_size(p);
 
                 // cat reads the drawing, then writes the same output bytes.
-                double cat = spawn({"cat", c.file}, dir, "/dev/null", err).seconds;
-                cat += spawn({"cat", out.string()}, dir, copy, err).seconds;
+                double cat = 0, cat_cpu = 0;
+                auto add = [&](const Child& run) {
+                    cat += run.seconds;
+                    cat_cpu += run.cpu_seconds;
+                };
+                add(spawn({"cat", c.file}, dir, "/dev/null", err));
+                add(spawn({"cat", out.string()}, dir, copy, err));
                 for (std::size_t i = 0; i < images.size(); ++i) {
                     fs::path target = dir / ("copy" + std::to_string(i) + ".img");
-                    cat += spawn({"cat", images[i].string()}, dir, target, err).seconds;
+                    add(spawn({"cat", images[i].string()}, dir, target, err));
                 }
                 best_cat = std::min(best_cat, cat);
+                best_cat_cpu = std::min(best_cat_cpu, cat_cpu);
             }
             std::string opts;
             for (const std::string& o : options) opts += (opts.empty() ? "" : " ") + o;
@@ -367,15 +379,16 @@ int main(int argc, char** argv) {
                              opts.c_str(), failure.c_str());
                 std::ifstream message(err, std::ios::binary);
                 std::cerr << message.rdbuf() << std::flush;
-                std::printf("| %s | %s | %s | failed | | | | | |\n", c.label.c_str(), opts.c_str(),
+                std::printf("| %s | %s | %s | failed | | | | | | |\n", c.label.c_str(), opts.c_str(),
                             megabytes(drawing_size).c_str());
                 continue;
             }
             long beyond = best_conversion.max_rss_kib - static_cast<long>(drawing_size / 1024);
-            std::printf("| %s | %s | %s | %s%s | %.3f s | %.3f s | %.2f | %s | %s |\n", c.label.c_str(),
+            std::printf("| %s | %s | %s | %s%s | %.3f s | %.3f s | %.2f | %.2f | %s | %s |\n", c.label.c_str(),
                         opts.c_str(), megabytes(drawing_size).c_str(), megabytes(output_size).c_str(),
                         images.empty() ? "" : (" (" + std::to_string(images.size()) + " images)").c_str(),
                         best_conversion.seconds, best_cat, best_conversion.seconds / best_cat,
+                        best_conversion.cpu_seconds / std::max(best_cat_cpu, 1e-3),
                         mebibytes_kib(best_conversion.max_rss_kib).c_str(), mebibytes_kib(beyond).c_str());
             std::fflush(stdout);
         }
