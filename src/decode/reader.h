@@ -53,7 +53,7 @@ public:
         if (has(2)) {  // the common case: one check for both bytes
             const unsigned char* p = bytes_.get() + position_;
             position_ += 2;
-            return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+            return word_at(p);
         }
         int lo = byte_at(position_);
         int hi = byte_at(position_ + 1);
@@ -62,6 +62,11 @@ public:
         return static_cast<int16_t>(static_cast<uint16_t>(lo | hi << 8));
     }
     uint16_t uword() { return static_cast<uint16_t>(word()); }
+    // The signed word at `p`, low byte first, for readers that take bytes
+    // from data() after checking has().
+    static int16_t word_at(const unsigned char* p) {
+        return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+    }
 
 private:
     int byte_at(int64_t offset) const {

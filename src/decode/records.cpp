@@ -37,8 +37,7 @@ bool read_vertices(Decoder& dec, uint16_t count) {
         // All inside the file: the words straight from its bytes.
         const unsigned char* b = in.data() + in.tell();
         for (uint32_t i = 0; i < count; ++i, ++p, b += 4)
-            *p = map.map(static_cast<int16_t>(static_cast<uint16_t>(b[0] | b[1] << 8)),
-                         static_cast<int16_t>(static_cast<uint16_t>(b[2] | b[3] << 8)));
+            *p = map.map(DrawingReader::word_at(b), DrawingReader::word_at(b + 2));
         in.seek(in.tell() + 4 * int64_t{count});
         return true;
     }
@@ -89,9 +88,9 @@ void read_line(Decoder& dec, DrawingWriter& writer) {
         // The commonest element, its two vertices straight from the file.
         dec.spend(32);
         const unsigned char* b = in.data() + in.tell();
-        auto word = [b](int at) { return static_cast<int16_t>(static_cast<uint16_t>(b[at] | b[at + 1] << 8)); };
         const CoordinateMap map(dec);
-        const Point v[2] = {map.map(word(0), word(2)), map.map(word(4), word(6))};
+        const Point v[2] = {map.map(DrawingReader::word_at(b), DrawingReader::word_at(b + 2)),
+                            map.map(DrawingReader::word_at(b + 4), DrawingReader::word_at(b + 6))};
         in.seek(in.tell() + 8);
         e.vertices = v;
         writer.draw_path(e);
