@@ -16,3 +16,10 @@ set_target_properties(PNG::PNG PROPERTIES
 # a run time within a few per cent.
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "${CMAKE_EXE_LINKER_FLAGS_RELEASE} -O2")
+
+# Debian's emscripten runs its JavaScript optimizer with the node on PATH,
+# which finds Debian's acorn only through NODE_PATH when it is another
+# node (nodesource's, nvm's).
+if(EXISTS /usr/share/nodejs/acorn AND NOT "$ENV{NODE_PATH}" MATCHES "/usr/share/nodejs")
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs:$ENV{NODE_PATH}")
+endif()
