@@ -31,7 +31,7 @@ struct Span {
 Span span_of(const TextBytes& t, std::string& decoded) {
     if (text_in_file(t)) return {t.file + t.start, t.file + t.start + t.length};
     decoded.clear();
-    decode_text(t, decoded);
+    decode_text(t, decoded, SoundMarks::joined);
     const auto* p = reinterpret_cast<const unsigned char*>(decoded.data());
     return {p, p + decoded.size()};
 }
@@ -78,9 +78,10 @@ const TextChars::Entry& TextChars::learn(unsigned code) {
     e.size = static_cast<uint8_t>(n);
     e.width = wide ? 2 : 1;
     const bool control = high == 0 && low < 0x20;
-    e.info = static_cast<uint8_t>(kKnown | (control ? 0 : kParagraph) |
-                                  (control || (high > 1 && low == '\n') ? 0 : kLine) |
-                                  (code == ' ' ? kSpace : wide ? 0 : kWord));
+    const bool joins = high == 0 && joins_marks(low);  // looks at the next byte first
+    e.info = static_cast<uint8_t>(kKnown | (control || joins ? 0 : kParagraph) |
+                                  (control || joins || (high > 1 && low == '\n') ? 0 : kLine) |
+                                  (joins ? kJoins : 0) | (code == ' ' ? kSpace : wide ? 0 : kWord));
     return e;
 }
 
@@ -123,6 +124,15 @@ long TextChars::line(const TextBytes& t, std::string& decoded) {
                 learn(step == 2 ? c << 8 | p[1] : c);
                 continue;
             }
+            if (e.info & kJoins) {
+                const unsigned joined = p + 1 < end ? joined_kana(c, p[1]) : 0;
+                const Entry& k = joined != 0 ? at(joined) : e;
+                std::memcpy(o, &k, sizeof k);
+                o += k.size;
+                half += k.width;
+                p += joined != 0 ? 2 : 1;
+                continue;
+            }
             if (c < 0x20) {  // a control run: the pieces join
                 ++p;
                 while (p < end && *p < 0x20) ++p;
@@ -138,7 +148,7 @@ long TextChars::line(const TextBytes& t, std::string& decoded) {
                 tail.start = after - t.file;
                 tail.length = after < end ? static_cast<uint32_t>(end - after) : 0;
                 decoded.clear();
-                decode_text(tail, decoded);
+                decode_text(tail, decoded, SoundMarks::joined);
                 rest = decoded;
             } else {
                 rest = std::string_view(reinterpret_cast<const char*>(after), static_cast<std::size_t>(end - after));
@@ -203,6 +213,15 @@ void TextChars::lay_out(const TextBytes& t, double width_em, std::vector<TextLin
         if (!(e.info & kParagraph)) [[unlikely]] {
             if (e.info == 0) {
                 learn(step == 2 ? c << 8 | p[1] : c);
+                continue;
+            }
+            if (e.info & kJoins) {
+                const unsigned joined = p + 1 < end ? joined_kana(c, p[1]) : 0;
+                const Entry& k = joined != 0 ? at(joined) : e;
+                std::memcpy(o, &k, sizeof k);
+                breaker.add(place(p), place(o), k.width, k.info);
+                o += k.size;
+                p += joined != 0 ? 2 : 1;
                 continue;
             }
             const unsigned char* next = p + 1;  // a control run

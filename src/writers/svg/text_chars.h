@@ -7,7 +7,9 @@
 // character (block `lead`, never 0 or 1), a single byte as itself, except
 // that 0xA0-0xDF, as text_units.h hands half-width katakana over, stand
 // for their widened forms, and 0x1A0-0x1DF for those bytes themselves
-// (met only where a text joined its lines inside a character, below).
+// (met only where a text joined its lines inside a character, below). A
+// half-width katakana that joins a sound mark after it leaves the straight
+// path, to be written as the full-width character when the mark follows.
 //
 // A text whose window lies in the file is written in one pass over the
 // file's bytes, breaking lines as it goes (text_layout.h); others are
@@ -56,9 +58,10 @@ private:
     };
     // The kind bits of LineBreaker, and: kParagraph, written as it is in a
     // paragraph (all but control bytes); kLine, in a one-line text too (not
-    // a trail 0x0A either).
+    // a trail 0x0A either); kJoins, a half-width katakana that joins a
+    // sound mark.
     static constexpr uint8_t kSpace = LineBreaker::kSpace, kWord = LineBreaker::kWord;
-    static constexpr uint8_t kKnown = 4, kParagraph = 8, kLine = 16;
+    static constexpr uint8_t kKnown = 4, kParagraph = 8, kLine = 16, kJoins = 32;
     using Block = std::array<Entry, 256>;
     static const Block kUnknown;
 

@@ -39,7 +39,14 @@ void TikzWriter::put_line_text(std::string_view sjis) {
             } else if (b >= 0x20 && b < 0x7F) {
                 scratch2_.push_back(static_cast<char>(b));
             } else if (b >= 0xA1 && b <= 0xDF) {
-                scratch2_.append(widened_kana(b));
+                const unsigned joined = i + 1 < sjis.size() ? joined_kana(b, static_cast<unsigned char>(sjis[i + 1])) : 0;
+                if (joined != 0) {
+                    scratch2_.push_back(static_cast<char>(joined >> 8));
+                    scratch2_.push_back(static_cast<char>(joined & 255));
+                    ++i;
+                } else {
+                    scratch2_.append(widened_kana(b));
+                }
             } else {
                 scratch2_.push_back(' ');
             }
