@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "driver/fatal.h"
+#include "text/escape.h"
 #include "text/sjis.h"
 
 namespace kestrode {
@@ -157,6 +158,49 @@ void Cp932ToUtf8::append(std::string& out, std::string_view sjis) {
         i += used;
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+bool is_utf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = utf8_length(s.substr(i));
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+void append_file_name(std::string& out, std::string_view name, Cp932ToUtf8& to_utf8) {
+    if (is_utf8(name))
+        out.append(name);
+    else
+        to_utf8.append(out, name);
+}
+
+std::string utf8_to_cp932(std::string_view utf8) {
+    std::string out;
+    iconv_t cd = ::iconv_open("CP932", "UTF-8");
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t n = utf8_length(utf8.substr(i));
+        if (n == 1) {
+            out.push_back(utf8[i++]);
+            continue;
+        }
+        // A character at a time, so that one it lacks costs only itself.
+        char bytes[8];
+        char* in = const_cast<char*>(utf8.data() + i);
+        char* to = bytes;
+        std::size_t in_left = n, out_left = sizeof bytes;
+        if (n == 0 || cd == reinterpret_cast<iconv_t>(-1) ||
+            ::iconv(cd, &in, &in_left, &to, &out_left) == static_cast<std::size_t>(-1) || in_left != 0) {
+            out.push_back('?');
+        } else {
+            out.append(bytes, static_cast<std::size_t>(to - bytes));
+        }
+        if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        i += n == 0 ? 1 : n;
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd);
+    return out;
 }
 
 }  // namespace kestrode

@@ -78,10 +78,10 @@ const TextChars::Entry& TextChars::learn(unsigned code) {
     e.size = static_cast<uint8_t>(n);
     e.width = wide ? 2 : 1;
     const bool control = high == 0 && low < 0x20;
-    const bool joins = high == 0 && joins_marks(low);  // looks at the next byte first
-    e.info = static_cast<uint8_t>(kKnown | (control || joins ? 0 : kParagraph) |
-                                  (control || joins || (high > 1 && low == '\n') ? 0 : kLine) |
-                                  (joins ? kJoins : 0) | (code == ' ' ? kSpace : wide ? 0 : kWord));
+    const bool mark = high == 0 && (low == 0xDE || low == 0xDF);  // may join the katakana before it
+    e.info = static_cast<uint8_t>(kKnown | (control || mark ? 0 : kParagraph) |
+                                  (control || mark || (high > 1 && low == '\n') ? 0 : kLine) |
+                                  (mark ? kMark : 0) | (code == ' ' ? kSpace : wide ? 0 : kWord));
     return e;
 }
 
@@ -107,14 +107,28 @@ char* TextChars::room(char* o) {
     return kept_.get() + used;
 }
 
+bool TextChars::join_mark(char* o, const unsigned char* last, const unsigned char* p) {
+    if (last != p - 1) return false;  // not after a single byte
+    const unsigned joined = joined_kana(*last, *p);
+    if (joined == 0) return false;
+    const Entry& kana = at(*last);
+    const Entry& both = at(joined);
+    // Full-width katakana all, of the same size and width: the lines laid
+    // out so far hold.
+    if (both.size != kana.size || both.width != kana.width) return false;
+    std::memcpy(o - kana.size, both.bytes, both.size);
+    return true;
+}
+
 // Each unit is a look-up in rows_ by its first byte, and a copy of the
-// entry; what is not plain (a new character, a control run, a trail 0x0A)
-// leaves the straight path.
+// entry; what is not plain (a new character, a control run, a trail 0x0A,
+// a sound mark) leaves the straight path.
 long TextChars::line(const TextBytes& t, std::string& decoded) {
     const auto [s, end] = span_of(t, decoded);
     char* o = reserve(static_cast<std::size_t>(end - s));
     long half = 0;
     const unsigned char* p = s;
+    const unsigned char* last = nullptr;  // the unit written last
     while (p < end) {
         const unsigned c = p[0];
         const unsigned step = kSteps[c];
@@ -124,13 +138,13 @@ long TextChars::line(const TextBytes& t, std::string& decoded) {
                 learn(step == 2 ? c << 8 | p[1] : c);
                 continue;
             }
-            if (e.info & kJoins) {
-                const unsigned joined = p + 1 < end ? joined_kana(c, p[1]) : 0;
-                const Entry& k = joined != 0 ? at(joined) : e;
-                std::memcpy(o, &k, sizeof k);
-                o += k.size;
-                half += k.width;
-                p += joined != 0 ? 2 : 1;
+            if (e.info & kMark) {
+                if (!join_mark(o, last, p)) {
+                    std::memcpy(o, &e, sizeof e);
+                    o += e.size;
+                    half += e.width;
+                }
+                last = p++;
                 continue;
             }
             if (c < 0x20) {  // a control run: the pieces join
@@ -159,6 +173,7 @@ long TextChars::line(const TextBytes& t, std::string& decoded) {
         std::memcpy(o, &e, sizeof e);
         o += e.size;
         half += e.width;
+        last = p;
         p += step;
     }
     kept_size_ = static_cast<std::size_t>(o - kept_.get());
@@ -205,6 +220,7 @@ void TextChars::lay_out(const TextBytes& t, double width_em, std::vector<TextLin
     auto place = [](const void* a) { return reinterpret_cast<std::uintptr_t>(a); };
     LineBreaker breaker(width_em, lines, place(s), place(base));
     const unsigned char* p = s;
+    const unsigned char* last = nullptr;  // the unit written last
     char* o = base;
     while (p < end) {
         const unsigned c = p[0];
@@ -215,13 +231,13 @@ void TextChars::lay_out(const TextBytes& t, double width_em, std::vector<TextLin
                 learn(step == 2 ? c << 8 | p[1] : c);
                 continue;
             }
-            if (e.info & kJoins) {
-                const unsigned joined = p + 1 < end ? joined_kana(c, p[1]) : 0;
-                const Entry& k = joined != 0 ? at(joined) : e;
-                std::memcpy(o, &k, sizeof k);
-                breaker.add(place(p), place(o), k.width, k.info);
-                o += k.size;
-                p += joined != 0 ? 2 : 1;
+            if (e.info & kMark) {
+                if (!join_mark(o, last, p)) {
+                    std::memcpy(o, &e, sizeof e);
+                    breaker.add(place(p), place(o), e.width, e.info);
+                    o += e.size;
+                }
+                last = p++;
                 continue;
             }
             const unsigned char* next = p + 1;  // a control run
@@ -233,6 +249,7 @@ void TextChars::lay_out(const TextBytes& t, double width_em, std::vector<TextLin
         std::memcpy(o, &e, sizeof e);
         breaker.add(place(p), place(o), e.width, e.info);
         o += e.size;
+        last = p;
         p += step;
     }
     breaker.finish(place(p), place(o));

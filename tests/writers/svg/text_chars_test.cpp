@@ -84,10 +84,11 @@ TEST(TextChars, EqualsTheWholeTextConverted) {
 }
 
 TEST(TextChars, LaysOutTheLinesOfTheDecodedText) {
-    // Half-width katakana are full-width once widened, control runs break
-    // paragraphs, a lead byte takes a control byte as its trail.
+    // Half-width katakana are full-width once widened, and joined with the
+    // sound marks they take; control runs break paragraphs, a lead byte
+    // takes a control byte as its trail.
     const std::string text =
-        "ab cd\x01\x02\xB1\xB2\xB3 ef gh\r\n\r\n\x88\x9F\x81\n<&> ijk lmnop q\xB6\xDE\xB6\xDF\xCE\xDF\xDE\xB6";
+        "ab cd\x01\x02\xB1\xB2\xB3 ef gh\r\n\r\n\x88\x9F\x81\n<&> ijk lmnop q\xB6\xDE\xB6\xDF\xCE\xDF\xDE\x83\xB6\xDE\xB6\r\xDE\xDF\xB6";
     for (double width : {0.5, 1.5, 2.0, 3.5, 40.0}) {
         for (bool inside : {true, false}) {
             SCOPED_TRACE(testing::Message() << "width " << width << (inside ? " inside" : " past the end"));
