@@ -271,6 +271,7 @@ inline constexpr SjisEntry kSjisTable[] = {
     {U'鎖', 0x8DBD},
     {U'関', 0x8AD6},
     {U'青', 0x90C2},
+    {U'面', 0x96CA},
     {U'領', 0x97CC},
     {U'黄', 0x89A9},
     {U'黒', 0x8D95},
