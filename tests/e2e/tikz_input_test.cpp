@@ -1,9 +1,9 @@
 // TikZ figures converted with --output-dir into subdirectories and input
 // by a document in the directory above them: each figure's images are
 // found beside it, with LaTeX's \input{OUT/a/fig.tex} and with
-// kestrode.sty's \kestrodeinput, in each engine. Both figures are named
-// fig, so their images have the same names and different pixels: each
-// must show its own.
+// kestrode.sty's \kestrodeinput, in each engine (and under dvips, with
+// the EPS images). Both figures are named fig, so their images have the
+// same names and different pixels: each must show its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, TikzInput,
                                            InputCase{TexRoute::uplatex_dvipdfmx, true},
                                            InputCase{TexRoute::platex_dvipdfmx, false},
                                            InputCase{TexRoute::platex_dvipdfmx, true},
-                                           InputCase{TexRoute::pdflatex, false}, InputCase{TexRoute::pdflatex, true}),
+                                           InputCase{TexRoute::pdflatex, false}, InputCase{TexRoute::pdflatex, true},
+                                           InputCase{TexRoute::uplatex_dvips, false}),
                          case_name);
 
 }  // namespace
