@@ -57,9 +57,6 @@ constexpr unsigned joined_kana(unsigned kana, unsigned mark) {
     return kana - 0xA0 < 64 && mark - 0xDE < 2 ? kJoinedKana[kana - 0xA0][mark - 0xDE] : 0;
 }
 
-// Whether half-width katakana `b` joins a sound mark after it.
-constexpr bool joins_marks(unsigned b) { return joined_kana(b, 0xDE) != 0; }
-
 // How half-width sound marks come out: each as its own spacing mark ゛ ゜
 // (the tpic output's rule), or joined with the katakana before them.
 enum class SoundMarks : uint8_t { apart, joined };
