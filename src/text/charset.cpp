@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "driver/fatal.h"
 #include "text/escape.h"
@@ -176,30 +177,55 @@ void append_file_name(std::string& out, std::string_view name, Cp932ToUtf8& to_u
         to_utf8.append(out, name);
 }
 
+namespace {
+
+// Code page 932 codes by their UTF-8 forms, from the same table, so that a
+// name goes back to the code it would come from; the first code of a
+// character that has several. Made once, on first use.
+const std::unordered_map<std::string, uint16_t>& codes_by_form() {
+    static const auto codes = [] {
+        std::unordered_map<std::string, uint16_t> m;
+        Table& t = table();
+        for (unsigned b = 0x80; b < 256; ++b) {
+            const Form& f = t.row(Table::kSingles)[b];
+            if (!is_lead(static_cast<unsigned char>(b)) && f.size != 0)
+                m.try_emplace(std::string(f.bytes, f.size), static_cast<uint16_t>(b));
+        }
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!is_lead(static_cast<unsigned char>(lead))) continue;
+            const std::array<Form, 256>& row = t.row(Table::row_of(static_cast<unsigned char>(lead)));
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail)
+                if (row[trail].size != 0)
+                    m.try_emplace(std::string(row[trail].bytes, row[trail].size),
+                                  static_cast<uint16_t>(lead << 8 | trail));
+        }
+        return m;
+    }();
+    return codes;
+}
+
+}  // namespace
+
 std::string utf8_to_cp932(std::string_view utf8) {
     std::string out;
-    iconv_t cd = ::iconv_open("CP932", "UTF-8");
     for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t n = utf8_length(utf8.substr(i));
+        const std::size_t n = utf8_length(utf8.substr(i));
         if (n == 1) {
             out.push_back(utf8[i++]);
             continue;
         }
-        // A character at a time, so that one it lacks costs only itself.
-        char bytes[8];
-        char* in = const_cast<char*>(utf8.data() + i);
-        char* to = bytes;
-        std::size_t in_left = n, out_left = sizeof bytes;
-        if (n == 0 || cd == reinterpret_cast<iconv_t>(-1) ||
-            ::iconv(cd, &in, &in_left, &to, &out_left) == static_cast<std::size_t>(-1) || in_left != 0) {
+        const auto& codes = codes_by_form();
+        const auto found = n == 0 ? codes.end() : codes.find(std::string(utf8.substr(i, n)));
+        if (found == codes.end()) {
             out.push_back('?');
+        } else if (found->second > 0xFF) {
+            out.push_back(static_cast<char>(found->second >> 8));
+            out.push_back(static_cast<char>(found->second & 0xFF));
         } else {
-            out.append(bytes, static_cast<std::size_t>(to - bytes));
+            out.push_back(static_cast<char>(found->second));
         }
-        if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
         i += n == 0 ? 1 : n;
     }
-    if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd);
     return out;
 }
 

@@ -36,9 +36,9 @@ bool is_utf8(std::string_view s);
 // as the names of old media are.
 void append_file_name(std::string& out, std::string_view name, Cp932ToUtf8& to_utf8);
 
-// The Shift-JIS form of UTF-8 `utf8`, '?' for each character that code
-// page 932 lacks or that is no UTF-8; for Shift-JIS output of names that
-// are UTF-8.
+// The Shift-JIS form of UTF-8 `utf8`, the inverse of Cp932ToUtf8, '?' for
+// each character that code page 932 lacks or that is no UTF-8; for
+// Shift-JIS output of names that are UTF-8.
 std::string utf8_to_cp932(std::string_view utf8);
 
 }  // namespace kestrode
