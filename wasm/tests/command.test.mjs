@@ -39,7 +39,7 @@ test('the package holds its README, declarations and both programs', () => {
 });
 
 test('wildcards as the command expands them on Windows', async () => {
-  const { expandWildcards } = await import(pathToFileURL(path.join(NPM_DIR(), 'library.mjs')));
+  const { expandWildcards } = await import(pathToFileURL(path.join(NPM_DIR(), 'wildcards.mjs')));
   const dir = { '.': ['B.DRH', 'a.drh', 'C.TXT', '.H.DRH'], 'old\\': ['X1.DRH', 'X22.DRH'] };
   const readdir = (d) => {
     if (!dir[d]) throw new Error('ENOENT');

@@ -13,8 +13,8 @@ compiling.catch(() => {});  // reported below, where it is awaited
 
 let status;
 try {
-  const [{ default: createKestrode }, { expandWildcards, instantiate, runMain, setEnv }] = await Promise.all([
-    import('../kestrode-node.mjs'), import('../library.mjs')]);
+  const [{ default: createKestrode }, { instantiate, runMain, setEnv }, { expandWildcards }] = await Promise.all([
+    import('../kestrode-node.mjs'), import('../program.mjs'), import('../wildcards.mjs')]);
   const M = await instantiate(createKestrode, wasmUrl, new URL('../kestrode-node.mjs', import.meta.url),
     () => compiling, {
       // Every stream looks like a terminal from inside: ask the host's.
