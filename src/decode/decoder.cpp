@@ -1,8 +1,11 @@
 #include "decode/decoder.h"
 
+#include <cstring>
+
 #include "decode/mapping.h"
 #include "decode/walk.h"
 #include "driver/context.h"
+#include "driver/fatal.h"
 
 namespace kestrode {
 
@@ -45,10 +48,37 @@ DrawingInfo drawing_info(const Decoder& dec) {
     return info;
 }
 
+namespace {
+
+// The walk through a measuring writer, on a decoder of its own over a copy
+// of the file: nothing it meets is reported or counted, so that the real
+// walk does that once, and a broken file's failure waits for the real
+// walk, which writes what comes before it.
+void measure_elements(const Decoder& dec, DrawingWriter& measure) {
+    Writer quiet_out, quiet_err;
+    Context quiet(quiet_out, quiet_err);
+    quiet.options = dec.ctx.options;
+    Decoder probe(quiet);
+    const auto size = static_cast<std::size_t>(dec.input.size());
+    probe.input = DrawingReader(size);
+    if (size > 0) std::memcpy(probe.input.storage(), dec.input.data(), size);
+    probe.header = dec.header;
+    probe.work_left = work_allowance(dec.input.size());
+    try {
+        walk_elements(probe, dec.top_level, dec.header.element_count, measure);
+    } catch (const FatalError&) {
+        // Measured up to the failure.
+    }
+}
+
+}  // namespace
+
 void decode_drawing(Decoder& dec, const std::string& drawing_name, DrawingWriter& writer) {
     open_drawing(dec, drawing_name);
     read_header(dec);
     read_directory(dec);
+    if (!dec.ctx.options.info_only)
+        if (DrawingWriter* measure = writer.measuring_writer()) measure_elements(dec, *measure);
     writer.begin_drawing(drawing_info(dec));
     if (dec.ctx.options.info_only) return;
     dec.work_left = work_allowance(dec.input.size());

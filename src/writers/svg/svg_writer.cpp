@@ -1,6 +1,6 @@
 // The SVG document: the XML declaration, the <svg> element sized in inches
-// from the figure's extent with a viewBox in milli-inches (y downward, as
-// in the drawing), the title, the summary as the document's <desc>, the
+// with a viewBox in milli-inches (y downward, as in the drawing) that holds
+// the figure's extent and all that is drawn (svg_bounds.h), the title, the summary as the document's <desc>, the
 // style sheet, then the elements, groups as nested <g>.
 //
 // With -i the document ends after the summary: a picture of the extent
@@ -9,6 +9,7 @@
 #include "writers/svg/svg_writer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "driver/context.h"
 #include "driver/fatal.h"
@@ -64,8 +65,16 @@ void SvgWriter::close(std::string_view tag) {
 
 void SvgWriter::begin_drawing(const DrawingInfo& info) {
     long x0 = long{info.low.x} - kMargin, y0 = long{info.low.y} - kMargin;
-    long w = std::max(0L, long{info.high.x} - info.low.x + 2 * kMargin);
-    long h = std::max(0L, long{info.high.y} - info.low.y + 2 * kMargin);
+    long x1 = std::max(x0, long{info.high.x} + kMargin), y1 = std::max(y0, long{info.high.y} + kMargin);
+    if (const Bounds& drawn = measure_.bounds(); !drawn.empty && !info.info_only) {
+        // Whole milli-inches outward; the drawing's 16-bit numbers keep every
+        // bound far inside a long.
+        x0 = std::min(x0, std::lround(std::floor(drawn.x0)));
+        y0 = std::min(y0, std::lround(std::floor(drawn.y0)));
+        x1 = std::max(x1, std::lround(std::ceil(drawn.x1)));
+        y1 = std::max(y1, std::lround(std::ceil(drawn.y1)));
+    }
+    const long w = x1 - x0, h = y1 - y0;
     Writer& out = out_;
     out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
