@@ -149,11 +149,14 @@ TEST(TikzStandalone, LuaLaTeXMakesAPageCroppedToTheFigure) {
     convert(dir, d, {"--standalone"});
     Raster r = typeset_document(dir.path(), "fig.tex", TexRoute::lualatex, kDpi);
     const double border = 2 / 72.27 * kDpi;  // 2pt
+    // The line's butt ends stop at the extent; its pen's upper half lies
+    // above it, and the page holds it.
+    const double half_pen = pixels(6);
     EXPECT_NEAR(r.width(), 0.8 * kDpi + 2 * border, 2);
-    EXPECT_NEAR(r.height(), 0.4 * kDpi + 2 * border, 2);
+    EXPECT_NEAR(r.height(), 0.4 * kDpi + half_pen + 2 * border, 2);
     auto line = r.column_runs(r.width() / 2, 0, 20);
     ASSERT_EQ(line.size(), 1u);
-    EXPECT_NEAR(line[0].centre(), border, kTol) << "the extent's top edge";
+    EXPECT_NEAR(line[0].centre(), border + half_pen, kTol) << "the extent's top edge";
     auto text = r.ink_box({0, static_cast<int>(border + pixels(150)), r.width() - 1, r.height() - 1});
     ASSERT_TRUE(text.has_value()) << "the Japanese text is set";
 }
