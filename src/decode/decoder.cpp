@@ -1,7 +1,5 @@
 #include "decode/decoder.h"
 
-#include <cstring>
-
 #include "decode/mapping.h"
 #include "decode/walk.h"
 #include "driver/context.h"
@@ -50,20 +48,24 @@ DrawingInfo drawing_info(const Decoder& dec) {
 
 namespace {
 
-// The walk through a measuring writer, on a decoder of its own over a copy
-// of the file: nothing it meets is reported or counted, so that the real
-// walk does that once, and a broken file's failure waits for the real
-// walk, which writes what comes before it.
-void measure_elements(const Decoder& dec, DrawingWriter& measure) {
+// The walk through a measuring writer, on a decoder of its own that holds
+// the file for the walk: nothing it meets is reported or counted, so that
+// the real walk does that once, and a broken file's failure waits for the
+// real walk, which writes what comes before it.
+void measure_elements(Decoder& dec, DrawingWriter& measure) {
     Writer quiet_out, quiet_err;
     Context quiet(quiet_out, quiet_err);
     quiet.options = dec.ctx.options;
     Decoder probe(quiet);
-    const auto size = static_cast<std::size_t>(dec.input.size());
-    probe.input = DrawingReader(size);
-    if (size > 0) std::memcpy(probe.input.storage(), dec.input.data(), size);
     probe.header = dec.header;
     probe.work_left = work_allowance(dec.input.size());
+    // Lent, not copied: a copy of a large file costs more than the walk.
+    struct Lend {
+        DrawingReader& owner;
+        DrawingReader& borrower;
+        Lend(DrawingReader& o, DrawingReader& b) : owner(o), borrower(b) { borrower = std::move(owner); }
+        ~Lend() { owner = std::move(borrower); }
+    } lend(dec.input, probe.input);
     try {
         walk_elements(probe, dec.top_level, dec.header.element_count, measure);
     } catch (const FatalError&) {

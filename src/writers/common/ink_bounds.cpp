@@ -1,5 +1,6 @@
 #include "writers/common/ink_bounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -17,7 +18,6 @@ Vec vec(Point p) { return {static_cast<double>(p.x), static_cast<double>(p.y)}; 
 // widths, beyond which the join is bevelled.
 void add_vertex(Bounds& b, const Point* prev, Point p, const Point* next, double half, double limit) {
     const Vec at = vec(p);
-    if (b.holds(at, limit * half)) return;
     Vec u, w;  // unit vectors towards the neighbours
     auto unit = [](Point from, Point to) {
         const double dx = to.x - from.x, dy = to.y - from.y, n = std::hypot(dx, dy);
@@ -41,17 +41,27 @@ void add_vertex(Bounds& b, const Point* prev, Point p, const Point* next, double
 
 // A stroked polyline, repeated vertices left out as the outputs leave them.
 void add_stroke(Bounds& b, std::span<const Point> v, double pen, double limit) {
-    const double half = pen / 2;
+    const double half = pen / 2, reach = limit * half;
+    if (v.size() < 2) return;
+    // Most paths lie well inside what is measured already: one pass over
+    // their vertices' box tells.
+    int lo_x = v[0].x, lo_y = v[0].y, hi_x = lo_x, hi_y = lo_y;
+    for (Point p : v) {
+        lo_x = std::min(lo_x, int{p.x}), hi_x = std::max(hi_x, int{p.x});
+        lo_y = std::min(lo_y, int{p.y}), hi_y = std::max(hi_y, int{p.y});
+    }
+    if (b.holds({double(lo_x), double(lo_y)}, reach) && b.holds({double(hi_x), double(hi_y)}, reach)) return;
     std::size_t n = 0;
     Point prev{}, cur{};
     for (Point p : v) {
         if (n > 0 && same(p, cur)) continue;
-        if (n >= 1) add_vertex(b, n >= 2 ? &prev : nullptr, cur, &p, half, limit);
+        // Most vertices lie well inside what is measured already.
+        if (n >= 1 && !b.holds(vec(cur), reach)) add_vertex(b, n >= 2 ? &prev : nullptr, cur, &p, half, limit);
         prev = cur;
         cur = p;
         ++n;
     }
-    if (n >= 2) add_vertex(b, &prev, cur, nullptr, half, limit);
+    if (n >= 2 && !b.holds(vec(cur), reach)) add_vertex(b, &prev, cur, nullptr, half, limit);
 }
 
 }  // namespace
