@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "elements/wrap.h"
 
 namespace kestrode::geometry {
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 Vec vec(Point p) { return {static_cast<double>(p.x), static_cast<double>(p.y)}; }
@@ -93,11 +94,11 @@ void InkBounds::draw_arc(const ArcElement& arc) {
     // Each coordinate runs as c + A cos t + B sin t, at its extremes where
     // tan t = B / A.
     const Vec c = shape.centre, p0 = arc_point(shape, 0),
-              p1 = arc_point(shape, std::numbers::pi / 2);
+              p1 = arc_point(shape, kPi / 2);
     const double extremes[2] = {std::atan2(p1.x - c.x, p0.x - c.x), std::atan2(p1.y - c.y, p0.y - c.y)};
-    constexpr double kTurn = 2 * std::numbers::pi;
+    constexpr double kTurn = 2 * kPi;
     for (double e : extremes) {
-        for (double t : {e, e + std::numbers::pi}) {
+        for (double t : {e, e + kPi}) {
             // The same direction in the arc's span, if it lies there.
             double u = shape.from + std::fmod(std::fmod(t - shape.from, kTurn) + kTurn, kTurn);
             if (shape.full || u <= shape.to) bounds_.add(arc_point(shape, u), half);
