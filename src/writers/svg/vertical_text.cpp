@@ -31,6 +31,7 @@ constexpr char32_t kSmall[] = {
 constexpr double kMovedRight = 0.65, kMovedUp = 0.7, kNudged = 0.1;
 
 Form form_of(char32_t c) {
+    if (c >= 0x4E00 && c < 0xFF00) return Form::upright;  // the ideographs: the common case
     if (c < 0x100 || c == 0x203E || (c >= 0xFF61 && c <= 0xFF9F)) return Form::sideways;
     if (std::binary_search(std::begin(kTurned), std::end(kTurned), c)) return Form::turned;
     if (c == 0x3001 || c == 0x3002 || c == 0xFF0C || c == 0xFF0E) return Form::moved;  // 、。，．
