@@ -9,6 +9,8 @@
 // Texts are left to a writer that knows how it sets them.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "elements/drawing_writer.h"
@@ -34,6 +36,16 @@ struct Bounds {
     }
     bool holds(Vec p, double reach) const {
         return !empty && p.x - reach >= x0 && p.y - reach >= y0 && p.x + reach <= x1 && p.y + reach <= y1;
+    }
+    // Widens the box (x0, y0) - (x1, y1) to hold this one, in whole
+    // milli-inches outward. Every bound of a drawing of 16-bit numbers lies
+    // far inside a long.
+    void widen(long& bx0, long& by0, long& bx1, long& by1) const {
+        if (empty) return;
+        bx0 = std::min(bx0, std::lround(std::floor(x0)));
+        by0 = std::min(by0, std::lround(std::floor(y0)));
+        bx1 = std::max(bx1, std::lround(std::ceil(x1)));
+        by1 = std::max(by1, std::lround(std::ceil(y1)));
     }
 };
 

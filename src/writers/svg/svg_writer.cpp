@@ -1,7 +1,8 @@
 // The SVG document: the XML declaration, the <svg> element sized in inches
 // with a viewBox in milli-inches (y downward, as in the drawing) that holds
-// the figure's extent and all that is drawn (svg_bounds.h), the title, the summary as the document's <desc>, the
-// style sheet, then the elements, groups as nested <g>.
+// the figure's extent and all that is drawn (svg_bounds.h), the title, the
+// summary as the document's <desc>, the style sheet, then the elements,
+// groups as nested <g>.
 //
 // With -i the document ends after the summary: a picture of the extent
 // with nothing drawn. A drawing that a fatal error cuts short still ends
@@ -9,7 +10,6 @@
 #include "writers/svg/svg_writer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "driver/context.h"
 #include "driver/fatal.h"
@@ -22,7 +22,8 @@ namespace svg {
 
 namespace {
 
-// Room around the extent for half the widest pen and the point marks.
+// Room around the extent, kept though pens and marks are now measured, so
+// that a drawing whose ink stays inside keeps the picture it always had.
 constexpr long kMargin = 20;
 
 void put_inches(Writer& out, long mils) { out.put(Fixed{static_cast<double>(mils) / 1000.0, 3}); }
@@ -66,14 +67,7 @@ void SvgWriter::close(std::string_view tag) {
 void SvgWriter::begin_drawing(const DrawingInfo& info) {
     long x0 = long{info.low.x} - kMargin, y0 = long{info.low.y} - kMargin;
     long x1 = std::max(x0, long{info.high.x} + kMargin), y1 = std::max(y0, long{info.high.y} + kMargin);
-    if (const Bounds& drawn = measure_.bounds(); !drawn.empty && !info.info_only) {
-        // Whole milli-inches outward; the drawing's 16-bit numbers keep every
-        // bound far inside a long.
-        x0 = std::min(x0, std::lround(std::floor(drawn.x0)));
-        y0 = std::min(y0, std::lround(std::floor(drawn.y0)));
-        x1 = std::max(x1, std::lround(std::ceil(drawn.x1)));
-        y1 = std::max(y1, std::lround(std::ceil(drawn.y1)));
-    }
+    if (!info.info_only) measure_.bounds().widen(x0, y0, x1, y1);
     const long w = x1 - x0, h = y1 - y0;
     Writer& out = out_;
     out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

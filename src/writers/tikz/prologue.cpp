@@ -9,9 +9,6 @@
 //   \providecolor{kestrode red}{...}   colours are \providecolor'ed.
 //   \pgfkeys{/kestrode/restyle/.style={/kestrode/thick/.code={...}}}
 //       is applied after the picture's own keys, so it overrides them.
-#include <algorithm>
-#include <cmath>
-
 #include "elements/wrap.h"
 #include "text/sjis.h"
 #include "text/text_units.h"
@@ -99,12 +96,7 @@ void TikzWriter::begin_drawing(const DrawingInfo& info) {
     // box by themselves, the strokes and marks as measured.
     if (ctx_.options.standalone) {
         long x0 = info.low.x, y0 = info.low.y, x1 = info.high.x, y1 = info.high.y;
-        if (const geometry::Bounds& ink = ink_.bounds(); !ink.empty) {
-            x0 = std::min(x0, std::lround(std::floor(ink.x0)));
-            y0 = std::min(y0, std::lround(std::floor(ink.y0)));
-            x1 = std::max(x1, std::lround(std::ceil(ink.x1)));
-            y1 = std::max(y1, std::lround(std::ceil(ink.y1)));
-        }
+        ink_.bounds().widen(x0, y0, x1, y1);
         out_.line("\\path (", x0, ",", y0, ") rectangle (", x1, ",", y1, ");%\n");
     } else {
         out_.line("\\path[use as bounding box] (", info.low.x, ",", info.low.y, ") rectangle (", info.high.x, ",",
