@@ -1,9 +1,10 @@
 // What a drawing's elements cover with ink, measured before they are
 // written by the outputs whose first lines give the picture's size (the
 // SVG's viewBox, the TikZ page): a box grown element by element.
-// - strokes: their vertices and the pen's half width around them, more at
-//   a sharp corner, whose miter reaches out up to the output's miter limit
-//   (in half widths) before it is bevelled;
+// - strokes: the ends of each segment's edges, half the pen to each side
+//   (butt caps add nothing along the line), and at a sharp corner the
+//   miter's tip, out to the output's miter limit (in half widths), beyond
+//   which the corner is bevelled;
 // - arcs: the extremes of the ellipse between their ends;
 // - marks, fills and images: as drawn.
 // Texts are left to a writer that knows how it sets them.
