@@ -11,6 +11,7 @@
 
 #include "drawing_builder.h"
 #include "harness.h"
+#include "text/sjis.h"
 
 namespace kestrode {
 namespace {
@@ -109,6 +110,40 @@ TEST(TikzStandalone, ThePageRectangleHoldsTheStrokesWhileADocumentKeepsTheExtent
     auto inside = testing::convert(d, {"--format=tikz"});
     ASSERT_EQ(inside.status, 0) << inside.err;
     EXPECT_NE(inside.out.find("\\path[use as bounding box] (0,0) rectangle (1000,600);"), std::string::npos);
+}
+
+std::size_t count(const std::string& text, std::string_view part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The walk that only measures reports nothing: each message comes once,
+// from the walk that writes, after what comes before it.
+TEST(SvgMeasuringWalk, MessagesComeOnceFromTheWalkThatWrites) {
+    {
+        SCOPED_TRACE("a group that lists itself");
+        build::DrawingBuilder d;
+        d.unit = 2000;
+        const uint32_t self = d.next_offset();
+        d.place_group({self});
+        d.list(self, {0, 0, 1000, 600});
+        auto r = testing::convert(d.bytes(), {"--format=svg"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(count(r.err, sj<"部品が自分自身を含んでいます">()), 1u) << r.err;
+    }
+    {
+        SCOPED_TRACE("a line of no kind after a good one");
+        build::DrawingBuilder d;
+        d.unit = 2000;
+        d.add(build::line(0, attrs(6, 0), {100, 100}, {900, 100}), {0, 0, 1000, 600});
+        d.add(build::line(7, attrs(6, 0), {100, 200}, {900, 200}));
+        auto r = testing::convert(d.bytes(), {"--format=svg"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(count(r.err, sj<"不正な値が指定されました">()), 1u) << r.err;
+        EXPECT_NE(r.out.find("d=\"M100 100L900 100\""), std::string::npos) << "the line before it is written";
+        EXPECT_EQ(r.out.substr(r.out.size() - 7), "</svg>\n");
+    }
 }
 
 }  // namespace
