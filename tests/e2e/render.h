@@ -106,6 +106,10 @@ Raster render_svg_rsvg(const std::string& svg_path, int dpi);
 // starts slowly), LibreOffice with a profile of its own.
 std::vector<Raster> render_svgs_libreoffice(const std::vector<std::string>& svg_paths, int dpi);
 std::vector<Raster> render_svgs_inkscape(const std::vector<std::string>& svg_paths, int dpi);
+// One SVG file through LibreOffice's own PNG export (soffice --convert-to
+// png), as people run it: the page at the SVG's size at `dpi`, its drawing
+// about a percent smaller than it is.
+Raster render_svg_libreoffice_png(const std::string& svg_path, int dpi);
 
 // The width and height an SVG file's root gives in inches, as the SVG
 // output writes them; throws when they are not there.

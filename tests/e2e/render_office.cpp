@@ -73,6 +73,22 @@ std::vector<Raster> render_svgs_libreoffice(const std::vector<std::string>& svgs
     return out;
 }
 
+Raster render_svg_libreoffice_png(const std::string& svg, int dpi) {
+    ToolDir tmp;
+    const std::string name = copy_in(tmp, {svg})[0];
+    const SvgSize size = svg_size_inches(svg);
+    auto pixels = [dpi](double inches) { return "{\"type\":\"long\",\"value\":\"" + std::to_string(std::lround(inches * dpi)) + "\"}"; };
+    const std::string filter =
+        "png:draw_png_Export:{\"PixelWidth\":" + pixels(size.width) + ",\"PixelHeight\":" + pixels(size.height) + "}";
+    ToolResult r = run_tool({"soffice", "-env:UserInstallation=file://" + tmp.file("profile"), "--headless",
+                             "--convert-to", filter, "--outdir", tmp.file("out"), tmp.file(name + ".svg")},
+                            {"", {}, 180});
+    if (!r.ok()) throw RenderError("soffice", r.describe());
+    const std::string png = tmp.file("out/" + name + ".png");
+    if (!std::filesystem::exists(png)) throw RenderError("soffice", "wrote no " + name + ".png");
+    return Raster::read_png(png);
+}
+
 std::vector<Raster> render_svgs_inkscape(const std::vector<std::string>& svgs, int dpi) {
     ToolDir tmp;
     const std::vector<std::string> names = copy_in(tmp, svgs);

@@ -6,6 +6,7 @@
 // moved glyphs as vertical writing does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -141,6 +142,25 @@ TEST_P(SvgFit, VerticalTextsTurnAndMoveTheirFewVerticalForms) {
         EXPECT_GT(run->y1 - run->y0, 1.2 * (run->x1 - run->x0));
         EXPECT_NEAR((run->x0 + run->x1) / 2.0, page.x(1108), pixels(0.15 * kEm));
     }
+}
+
+// LibreOffice's own PNG export, which the pixel tests leave for its PDF:
+// dotted lines dotted and a vertical text standing in its column there too.
+TEST(SvgLibreOfficePng, DotsAndVerticalTextsAsInThePdf) {
+    testing::ScratchDir dir;
+    Figure f = figure(1400, 800);
+    f.drawing.add(build::line(1, build::attrs(6, 1), {100, 100}, {1300, 100}));  // 点線１
+    f.drawing.add(build::text({600, 200, 816, 800}, 2, kOne + kOne + "\x81\x5b" + kOne));  // 一一ー一 about (708, 492)
+    const Raster r = render_svg_libreoffice_png(convert_svg(dir, f), kDpi);
+    ASSERT_EQ(r.width(), static_cast<int>(px(1400 + kMargin)));
+    // The page is drawn about a percent small, about its middle: search a band.
+    std::size_t most = 0;
+    for (int y = static_cast<int>(px(80)); y <= static_cast<int>(px(120)); ++y)
+        most = std::max(most, r.row_runs(y, static_cast<int>(px(100)), static_cast<int>(px(1300))).size());
+    EXPECT_GT(most, 20u) << "dots 30 milli-inches apart, not a solid line";
+    auto column = r.ink_box(area(708 - kEm, 492 - 2.5 * kEm, 708 + kEm, 492 + 2.5 * kEm));
+    ASSERT_TRUE(column.has_value());
+    EXPECT_GT(column->y1 - column->y0, 3 * (column->x1 - column->x0)) << "a column, not a row";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SvgFit, ::testing::ValuesIn(all_renderers()), renderer_test_name);
