@@ -7,7 +7,7 @@
 # The source packages come through apt-get source from a deb-src list made
 # from the machine's own deb entries. That list lives in a temporary file
 # handed to apt with -o options and is gone when the script ends, so the
-# machine's apt configuration never changes. Nothing is fetched from
+# machine's apt configuration never changes, and no root is needed. Nothing is fetched from
 # anywhere but Debian's archive (emscripten's ports would download).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,8 +19,6 @@ if [ -f "$prefix/.done" ]; then
 fi
 # Debian's emscripten needs Debian's acorn when the node on PATH is another.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
 
 work=$(mktemp -d)
 chmod 755 "$work"  # apt downloads as its own user
@@ -58,8 +56,9 @@ sed 's/^/    /' "$srclist"
 # Its own lists and no cache files, so that apt's state for the machine stays as it was.
 apt_opts="-o Dir::Etc::sourcelist=$srclist -o Dir::Etc::sourceparts=- -o Dir::State::Lists=$lists"
 apt_opts="$apt_opts -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache="
+# Its own lists directory needs no root.
 # shellcheck disable=SC2086
-$sudo apt-get $apt_opts update -qq
+apt-get $apt_opts update -qq
 cd "$work"
 # The newest version that the archive really serves: a mirror may list a
 # version (a security update) whose files it does not hold.
