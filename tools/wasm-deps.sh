@@ -106,7 +106,10 @@ emcmake cmake -S "$psrc" -B "$work/png-build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DSKIP_INSTALL_PROGRAMS=ON \
     -DSKIP_INSTALL_FILES=ON -DZLIB_INCLUDE_DIR="$prefix/include" \
-    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DM_LIBRARY="" >/dev/null
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DM_LIBRARY="" >"$work/png.log" 2>&1 || {
+    cat "$work/png.log" >&2
+    exit 1
+}
 cmake --build "$work/png-build" -j"$(nproc)" >/dev/null
 cmake --install "$work/png-build" >/dev/null
 touch "$prefix/.done"
