@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "driver/options.h"
 #include "driver/output.h"
@@ -24,12 +25,17 @@ struct DrawingResult {
     // From the drawing's summary, once the decoder got that far.
     std::string title;  // Shift-JIS
     int element_count = 0;
+    // Shift-JIS, as FatalError::message(), when the drawing failed.
+    std::string message;
+    // What the decoder found cut or out of the file, Shift-JIS, one warning a line, without the name.
+    std::vector<std::string> warnings;
 };
 
 // Converts `drawing_name` to target.directory + stem + target.extension,
 // its images beside it, writing what it reports to `err`. The output
 // appears only complete; a drawing that fails leaves neither it nor any
-// image behind.
+// image behind. What the decoder found damaged is written to `err` too,
+// one "警告: ..." line each, and kept in the result.
 DrawingResult convert_into_directory(const BatchTarget& target, const std::string& drawing_name,
                                      const std::string& stem, Writer& err);
 
