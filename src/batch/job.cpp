@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "batch/naming.h"
+#include "batch/ownership.h"
 #include "batch/staged_file.h"
 #include "decode/decoder.h"
 #include "driver/context.h"
@@ -46,6 +47,17 @@ private:
     DrawingResult& result_;
 };
 
+std::string without_slash(std::string directory) {
+    if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+    return directory;
+}
+
+// What a failed drawing leaves: nothing.
+void discard(StagedFile& file, const Context& ctx, const std::string& directory) {
+    file.discard();
+    for (const std::string& name : ctx.written_files) ::unlink((directory + name).c_str());
+}
+
 // Makes the folders of `folder` ("a/b/") below `base`, as far as missing.
 bool make_folders(const std::string& base, const std::string& folder) {
     for (std::size_t end = folder.find('/'); end != std::string::npos; end = folder.find('/', end + 1)) {
@@ -70,11 +82,16 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     const std::string folder = slash == std::string::npos ? std::string() : stem.substr(0, slash + 1);
     const std::string directory = target.directory + folder;
     const std::string path = target.directory + stem + target.extension;
+    if (!target.force && look_at_output(path) == OutputSlot::foreign) {
+        foreign_file_error(path).write_to(err);
+        return result;
+    }
     StagedFile file;
     bool opened = file.open(directory, target.unnamed_files);
     if (!opened && errno == ENOENT && !folder.empty() && make_folders(target.directory, folder))
         opened = file.open(directory, target.unnamed_files);
     if (!opened) {
+        if (!error_names_a_file(errno)) throw DirectoryFailure{without_slash(directory), errno};
         FatalError(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), false).write_to(err);
         return result;
     }
@@ -83,6 +100,7 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     ctx.options = target.options;
     ctx.image_directory = directory;
     ctx.output_stem = stem.substr(slash == std::string::npos ? 0 : slash + 1);
+    ctx.keep_foreign_files = !target.force;
     if (target.claims != nullptr)
         ctx.claim_side_file = [claims = target.claims, &folder](const std::string& name) {
             return claims->claim(folder + name);
@@ -94,25 +112,31 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
             RecordingWriter recording(*writer, result);
             decode_drawing(dec, drawing_name, recording);
             out.flush();
-            if (!file.commit(path))
+            if (!file.commit(path)) {
+                if (!error_names_a_file(errno)) throw DirectoryFailure{without_slash(directory), errno};
                 throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" に書き込めません\n">()), false);
+            }
             result.ok = true;
         } catch (const std::bad_alloc&) {
             throw FatalError(std::string(sj<"! メモリーが足りません\n">()), false);
         }
     } catch (const FatalError& e) {
+        if (out.failed() && !error_names_a_file(out.error())) {
+            discard(file, ctx, directory);
+            throw DirectoryFailure{without_slash(directory), out.error()};
+        }
         write_warnings(ctx, err);
         e.write_to(err);  // without the banner: it would follow every broken drawing
+    } catch (const DirectoryFailure&) {
+        discard(file, ctx, directory);
+        throw;
     } catch (const std::exception&) {
         write_warnings(ctx, err);
         err.put(sj<"! 変換出来ません\n">());
     }
     if (result.ok) write_warnings(ctx, err);
     result.warnings = std::move(ctx.warnings);
-    if (!result.ok) {
-        file.discard();
-        for (const std::string& name : ctx.written_files) ::unlink((directory + name).c_str());
-    }
+    if (!result.ok) discard(file, ctx, directory);
     return result;
 }
 

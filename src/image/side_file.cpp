@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "batch/ownership.h"
 #include "batch/staged_file.h"
 #include "driver/context.h"
 #include "text/sjis.h"
@@ -56,6 +57,7 @@ bool write_side_file_with(Context& ctx, const std::string& name, const std::func
         report(ctx, name, sj<" がオープン出来ません\n">());
         return false;
     }
+    if (ctx.keep_foreign_files && look_at_output(path) == OutputSlot::foreign) throw foreign_file_error(path);
     // A plain file is written under a temporary name and renamed, so that
     // it appears only complete; anything else of that name (a link, a
     // device) is written through, as is a name that could not be opened

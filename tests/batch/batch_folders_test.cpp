@@ -88,7 +88,7 @@ TEST(BatchFolders, UnreadableFolderIsReported) {
     RunResult r = run_batch_args({"--output-dir=" + dir.file("out"), dir.file("a")});
     fs::permissions(dir.file("a/locked"), fs::perms::owner_all);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, dir.file("a/locked") + std::string(sj<": ! フォルダが読めません(読む権限がありません)\n">()));
+    EXPECT_EQ(r.err, dir.file("a/locked") + std::string(sj<": ! フォルダが読めません(権限がありません)\n">()));
     EXPECT_TRUE(dir.exists("out/open/Y.tex"));
 }
 
