@@ -194,6 +194,7 @@ inline constexpr SjisEntry kSjisTable[] = {
     {U'小', 0x8FAC},
     {U'左', 0x8DB6},
     {U'幅', 0x959D},
+    {U'度', 0x9378},
     {U'式', 0x8EAE},
     {U'弧', 0x8CCA},
     {U'形', 0x8C60},
