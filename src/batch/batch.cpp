@@ -133,7 +133,7 @@ struct Batch {
         if (choice.renamed || !rows.messages.empty()) {
             std::lock_guard<std::mutex> lock(err_mutex);
             progress.clear_locked();
-            write_block(io.err, name, choice, drawings[i].folder + output_stem_of(name), target.extension,
+            write_block(io.err, name, choice, drawings[i].folder + output_stem_of(name, !drawings[i].walked), target.extension,
                         rows.messages);
             io.err.flush();
         }
@@ -171,7 +171,7 @@ struct Batch {
                     }
                     if (next >= count) break;
                     i = next++;
-                    choice = names.assign(drawings[i].name, drawings[i].folder);
+                    choice = names.assign(drawings[i].name, drawings[i].folder, !drawings[i].walked);
                 }
                 ok = convert_one(i, choice, progress, rows, was_damaged);
             } catch (...) {

@@ -77,6 +77,30 @@ TEST(BatchFolders, FilesFoldersAndMissingNamesMix) {
     EXPECT_LT(page.find("Y.svg"), page.find("X.svg"));
 }
 
+// Names with every byte value but "/" and NUL, as old media give them (a
+// "\" is the second byte of some Shift-JIS characters): each converts
+// under its own name; names that differ by ASCII case alone get a suffix.
+TEST(BatchFolders, NamesWithEveryByteValue) {
+    ScratchDir dir;
+    Bytes drawing = small_drawing("t", 1);
+    std::vector<std::string> expected;
+    for (int b = 1; b < 256; ++b) {
+        if (b == '/') continue;
+        std::string stem = "n";
+        stem += static_cast<char>(b);
+        dir.write("a/" + stem + ".drh", drawing);
+        if (b >= 'a' && b <= 'z') stem += "-2";
+        stem += ".svg";
+        expected.push_back(stem);
+    }
+    expected.push_back("index.html");
+    std::sort(expected.begin(), expected.end());
+    RunResult r = run_batch_args({"--format=svg", "--jobs=4", "--output-dir=" + dir.file("out"), dir.file("a")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names_in(dir.file("out")), expected);
+    EXPECT_EQ(lines_of(r.err).size(), 26u);  // a note for each suffix
+}
+
 // An unreadable folder is reported with its reason and counts as failed;
 // the rest of the tree goes on. Root reads every folder: skipped there.
 TEST(BatchFolders, UnreadableFolderIsReported) {
