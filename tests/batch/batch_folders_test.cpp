@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "batch_fixture.h"
@@ -36,8 +37,9 @@ TEST(BatchFolders, WalkTakesDrawingsAndMirrorsTheTree) {
     fs::create_directory(dir.file("a/empty"));
     fs::create_directory_symlink("..", dir.file("a/1994/up"));
     fs::create_symlink("nowhere.drh", dir.file("a/gone.drh"));
+    ASSERT_EQ(::mkfifo(dir.file("a/pipe.drh").c_str(), 0644), 0);  // opened, it must not wait for a writer
     RunResult r = run_batch_args({"--jobs=2", "--output-dir=" + dir.file("out"), dir.file("a")});
-    EXPECT_EQ(r.status, 1);  // gone.drh cannot be opened
+    EXPECT_EQ(r.status, 1);  // gone.drh and pipe.drh cannot be opened
     EXPECT_EQ(tree_of(dir.file("out")), (std::vector<std::string>{"1994/05/DEEP.tex", "1994/FIG.tex",
                                                                   "1994/fig-2.tex", "A.tex", "b.tex",
                                                                   "sub.DRH/IN.tex"}));
@@ -52,7 +54,8 @@ TEST(BatchFolders, WalkTakesDrawingsAndMirrorsTheTree) {
                              std::string(sj<" は他の図形の出力と重なるので ">()) + "1994/fig-2.tex" +
                              std::string(sj<" とします">()),
                          a + "/gone.drh: ! " + a + "/gone.drh" + std::string(sj<" がオープン出来ません">()),
-                         summary_line(7, 1, 0)}))
+                         a + "/pipe.drh: ! " + a + "/pipe.drh" + std::string(sj<" がオープン出来ません">()),
+                         summary_line(8, 2, 0)}))
         << r.err;
 }
 
