@@ -38,7 +38,8 @@ TEST(BatchFolders, WalkTakesDrawingsAndMirrorsTheTree) {
     fs::create_directory_symlink("..", dir.file("a/1994/up"));
     fs::create_symlink("nowhere.drh", dir.file("a/gone.drh"));
     ASSERT_EQ(::mkfifo(dir.file("a/pipe.drh").c_str(), 0644), 0);  // opened, it must not wait for a writer
-    RunResult r = run_batch_args({"--jobs=2", "--output-dir=" + dir.file("out"), dir.file("a")});
+    // One worker: the blocks come in the order of the walk.
+    RunResult r = run_batch_args({"--jobs=1", "--output-dir=" + dir.file("out"), dir.file("a")});
     EXPECT_EQ(r.status, 1);  // gone.drh and pipe.drh cannot be opened
     EXPECT_EQ(tree_of(dir.file("out")), (std::vector<std::string>{"1994/05/DEEP.tex", "1994/FIG.tex",
                                                                   "1994/fig-2.tex", "A.tex", "b.tex",
