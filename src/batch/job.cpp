@@ -82,10 +82,6 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     const std::string folder = slash == std::string::npos ? std::string() : stem.substr(0, slash + 1);
     const std::string directory = target.directory + folder;
     const std::string path = target.directory + stem + target.extension;
-    if (!target.force && look_at_output(path) == OutputSlot::foreign) {
-        foreign_file_error(path).write_to(err);
-        return result;
-    }
     StagedFile file;
     bool opened = file.open(directory, target.unnamed_files);
     if (!opened && errno == ENOENT && !folder.empty() && make_folders(target.directory, folder))
@@ -112,7 +108,8 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
             RecordingWriter recording(*writer, result);
             decode_drawing(dec, drawing_name, recording);
             out.flush();
-            if (!file.commit(path)) {
+            if (!file.commit(path, !target.force)) {
+                if (file.refused()) throw foreign_file_error(path);
                 if (!error_names_a_file(errno)) throw DirectoryFailure{without_slash(directory), errno};
                 throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" に書き込めません\n">()), false);
             }
