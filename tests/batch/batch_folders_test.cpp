@@ -68,14 +68,17 @@ TEST(BatchFolders, FilesFoldersAndMissingNamesMix) {
     dir.write("Y.DRH", small_drawing("y", 2));
     fs::create_directory(dir.file("none"));
     RunResult r = run_batch_args({"--format=svg", "--output-dir=" + dir.file("out"), dir.file("Y.DRH"),
-                                  dir.file("MISSING"), dir.file("one/"), dir.file("none")});
+                                  dir.file("MISSING"), dir.file("one/"), dir.file("none"), dir.file("one")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(tree_of(dir.file("out")), (std::vector<std::string>{"X.svg", "Y.svg", "index.html"}));
     std::vector<std::string> lines = lines_of(r.err);
-    ASSERT_EQ(lines.size(), 3u) << r.err;
-    EXPECT_EQ(lines[2], summary_line(3, 1, 0));
+    ASSERT_EQ(lines.size(), 4u) << r.err;
     EXPECT_EQ(lines[0], dir.file("none") + std::string(sj<": 図形のファイル (.drh) がありません">()));
-    EXPECT_EQ(lines[1].rfind(dir.file("MISSING") + ": ! ", 0), 0u) << lines[1];
+    // Named twice: walked once.
+    EXPECT_EQ(lines[1], dir.file("one") + std::string(sj<": フォルダ ">()) + dir.file("one") +
+                            std::string(sj<" と同じフォルダなので辿りません">()));
+    EXPECT_EQ(lines[2].rfind(dir.file("MISSING") + ": ! ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], summary_line(3, 1, 0));
     // The gallery lists them in command-line order, the folder's where it was named.
     std::string page = dir.read("out/index.html");
     EXPECT_LT(page.find("Y.svg"), page.find("X.svg"));
