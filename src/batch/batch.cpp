@@ -197,7 +197,7 @@ struct Batch {
 
 }  // namespace
 
-int run_batch(const CommandLine& cl, RunIo& io) {
+int run_batch(CommandLine& cl, RunIo& io) {
     const std::string dir = trimmed(cl.output_dir);
     const bool fresh = make_directory(dir);
     BatchTarget target;

@@ -146,11 +146,11 @@ bool has_drawing_extension(const std::string& name) {
     return end[0] == '.' && (end[1] | 0x20) == 'd' && (end[2] | 0x20) == 'r' && (end[3] | 0x20) == 'h';
 }
 
-BatchInputs collect_inputs(const std::vector<std::string>& names, Writer& err) {
+BatchInputs collect_inputs(std::vector<std::string>& names, Writer& err) {
     BatchInputs inputs;
     inputs.drawings.reserve(names.size());
     Walker walker(inputs, err);
-    for (const std::string& name : names) {
+    for (std::string& name : names) {
         struct stat st {};
         if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             const std::size_t before = inputs.drawings.size(), failed = inputs.failed;
@@ -158,9 +158,11 @@ BatchInputs collect_inputs(const std::vector<std::string>& names, Writer& err) {
                 err.put_verbatim(name);
                 err.put(sj<": 図形のファイル (.drh) がありません\n">());
             }
-        } else
-            inputs.drawings.push_back({name, std::string(), false});
+        } else {
+            inputs.drawings.push_back({std::move(name), std::string(), false});
+        }
     }
+    names.clear();
     return inputs;
 }
 
