@@ -108,18 +108,27 @@ TEST(BatchFolders, NamesWithEveryByteValue) {
     EXPECT_EQ(lines_of(r.err).size(), 26u);  // a note for each suffix
 }
 
-// An unreadable folder is reported with its reason and counts as failed;
-// the rest of the tree goes on. Root reads every folder: skipped there.
-TEST(BatchFolders, UnreadableFolderIsReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+// An unreadable folder is reported with its reason and counts as failed,
+// an unreadable drawing fails as one that cannot be opened; the rest of the
+// tree goes on.
+TEST(BatchFolders, UnreadableFolderAndFile) {
     ScratchDir dir;
+    ::chmod(dir.path().c_str(), 0755);
     dir.write("a/locked/X.DRH", small_drawing("x", 1));
     dir.write("a/open/Y.DRH", small_drawing("y", 1));
-    fs::permissions(dir.file("a/locked"), fs::perms::none);
-    RunResult r = run_batch_args({"--output-dir=" + dir.file("out"), dir.file("a")});
-    fs::permissions(dir.file("a/locked"), fs::perms::owner_all);
+    dir.write("a/open/Z.DRH", small_drawing("z", 1));
+    ::chmod(dir.file("a/locked").c_str(), 0);
+    ::chmod(dir.file("a/open/Z.DRH").c_str(), 0);
+    ::mkdir(dir.file("out").c_str(), 0777);
+    ::chmod(dir.file("out").c_str(), 0777);
+    RunResult r = run_unprivileged({"--jobs=1", "--output-dir=" + dir.file("out"), dir.file("a")});
+    ::chmod(dir.file("a/locked").c_str(), 0755);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, dir.file("a/locked") + std::string(sj<": ! フォルダが読めません(権限がありません)\n">()));
+    EXPECT_EQ(lines_of(r.err), (std::vector<std::string>{
+                                   dir.file("a/locked") + std::string(sj<": ! フォルダが読めません(権限がありません)">()),
+                                   dir.file("a/open/Z.DRH") + ": ! " + dir.file("a/open/Z.DRH") +
+                                       std::string(sj<" がオープン出来ません">()),
+                                   summary_line(2, 1, 0)}));
     EXPECT_TRUE(dir.exists("out/open/Y.tex"));
 }
 
