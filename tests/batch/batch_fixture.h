@@ -65,7 +65,8 @@ inline std::string summary_line(int total, int failed, int damaged) {
 // when the tests run as root (whom no mode stops), else as the tests' own
 // user. Standard error is kept, in Shift-JIS (a Shift-JIS locale by name,
 // installed or not); standard output dropped.
-// The directories it needs must be open to others (0755).
+// The directories it needs must be open to others (0755). Status 126: the
+// user could not be changed.
 inline RunResult run_unprivileged(std::vector<std::string> args) {
     char err_name[] = "/tmp/kestrode-err-XXXXXX";
     int err_fd = ::mkstemp(err_name);

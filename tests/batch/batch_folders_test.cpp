@@ -123,6 +123,7 @@ TEST(BatchFolders, UnreadableFolderAndFile) {
     ::chmod(dir.file("out").c_str(), 0777);
     RunResult r = run_unprivileged({"--jobs=1", "--output-dir=" + dir.file("out"), dir.file("a")});
     ::chmod(dir.file("a/locked").c_str(), 0755);
+    if (r.status == 126) GTEST_SKIP() << "cannot run as another user here";
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(lines_of(r.err), (std::vector<std::string>{
                                    dir.file("a/locked") + std::string(sj<": ! フォルダが読めません(権限がありません)">()),

@@ -99,6 +99,7 @@ TEST(BatchSafety, UnwritableDirectoryEndsTheRunOnce) {
     ::mkdir(dir.file("out").c_str(), 0755);
     if (::geteuid() != 0) ::chmod(dir.file("out").c_str(), 0555);
     RunResult r = run_unprivileged(args);
+    if (r.status == 126) GTEST_SKIP() << "cannot run as another user here";
     ::chmod(dir.file("out").c_str(), 0755);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string(sj<"! ">()) + dir.file("out") + std::string(sj<" に書き込めません(権限がありません)\n">()));
