@@ -122,7 +122,10 @@ struct Batch {
         try {
             result = convert_into_directory(target, name, choice.stem, rows.err);
         } catch (const DirectoryFailure& failure) {
-            stop(failure);
+            if (failure.ends_run())
+                stop(failure);
+            else
+                write_directory_failure(rows.err, failure.directory, failure.error);
             result.ok = false;
         } catch (const std::bad_alloc&) {
             result.ok = false;

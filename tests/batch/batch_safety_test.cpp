@@ -106,4 +106,23 @@ TEST(BatchSafety, UnwritableDirectoryEndsTheRunOnce) {
     EXPECT_TRUE(fs::is_empty(dir.file("out")));
 }
 
+// A folder below the output directory that takes no files fails its own
+// drawings, each naming it, and the rest go on.
+TEST(BatchSafety, UnwritableFolderBelowFailsItsDrawings) {
+    ScratchDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    for (const char* name : {"in/A.DRH", "in/ro/B.DRH", "in/ro/C.DRH"}) dir.write(name, small_drawing("t", 1));
+    fs::create_directories(dir.file("out/ro"));
+    ::chmod(dir.file("out").c_str(), 0777);
+    if (::geteuid() != 0) ::chmod(dir.file("out/ro").c_str(), 0555);
+    RunResult r = run_unprivileged({"--jobs=1", "--output-dir=" + dir.file("out"), dir.file("in")});
+    ::chmod(dir.file("out/ro").c_str(), 0755);
+    if (r.status == 126) GTEST_SKIP() << "cannot run as another user here";
+    EXPECT_EQ(r.status, 1);
+    const std::string refused = ": ! " + dir.file("out/ro") + std::string(sj<" に書き込めません(権限がありません)">());
+    EXPECT_EQ(lines_of(r.err), (std::vector<std::string>{dir.file("in/ro/B.DRH") + refused,
+                                                         dir.file("in/ro/C.DRH") + refused, summary_line(3, 2, 0)}));
+    EXPECT_TRUE(dir.exists("out/A.tex"));
+}
+
 }  // namespace
