@@ -136,8 +136,8 @@ struct Batch {
         if (choice.renamed || !rows.messages.empty()) {
             std::lock_guard<std::mutex> lock(err_mutex);
             progress.clear_locked();
-            write_block(io.err, name, choice, drawings[i].folder + output_stem_of(name, !drawings[i].walked), target.extension,
-                        rows.messages);
+            const std::string own_stem = drawings[i].folder + output_stem_of(name, !drawings[i].walked);
+            write_block(io.err, name, choice, own_stem, target.extension, rows.messages);
             io.err.flush();
         }
         rows.messages.clear();

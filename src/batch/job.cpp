@@ -131,7 +131,8 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
             if (!file.commit(path, !target.force)) {
                 const int error = errno;
                 if (file.refused()) throw foreign_file_error(path);
-                if (!error_names_a_file(error)) throw DirectoryFailure{without_slash(directory), error, !folder.empty()};
+                if (!error_names_a_file(error))
+                    throw DirectoryFailure{without_slash(directory), error, !folder.empty()};
                 throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" に書き込めません\n">()), false);
             }
             result.ok = true;
