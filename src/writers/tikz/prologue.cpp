@@ -88,6 +88,8 @@ void TikzWriter::begin_drawing(const DrawingInfo& info) {
                        : "\\documentclass[border=2pt]{standalone}\n\\usepackage{luatexja}\n");
         out_.put("\\usepackage{tikz}\n\\begin{document}\n");
     }
+    stroke_ = colour_ = fill_ = -1;
+    strokes_defined_ = 0;
     out_.put(kPictureSetup);
     write_styles();
     out_.line("\\path[use as bounding box] (", info.low.x, ",", info.low.y, ") rectangle (", info.high.x, ",",
