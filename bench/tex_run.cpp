@@ -67,6 +67,7 @@ void write_file(const fs::path& path, const Bytes& bytes) { write_bytes(path, by
 
 Bytes polylines(int count, int vertices, int (*pen)(int), int (*kind)(int)) {
     DrawingBuilder d;
+    d.unit = 2000;  // a unit of the file is one milli-inch
     d.title = "polylines";
     Random rng{1};
     std::vector<Vertex> v(static_cast<std::size_t>(vertices));
@@ -79,6 +80,7 @@ Bytes polylines(int count, int vertices, int (*pen)(int), int (*kind)(int)) {
 
 Bytes one_line_texts(int count) {
     DrawingBuilder d;
+    d.unit = 2000;
     d.title = "texts";
     Random rng{2};
     for (int i = 0; i < count; ++i) {

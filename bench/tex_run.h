@@ -26,7 +26,7 @@ Child spawn(const std::vector<std::string>& argv, const std::filesystem::path& c
 void write_file(const std::filesystem::path& path, const std::string& text);
 void write_file(const std::filesystem::path& path, const build::Bytes& bytes);
 
-// `count` polylines of `vertices` vertices inside 16,000 milli-inches,
+// `count` polylines of `vertices` vertices inside 16 inches,
 // pen `pen(i)` and line kind `kind(i)` for the i-th.
 build::Bytes polylines(int count, int vertices, int (*pen)(int), int (*kind)(int));
 // `count` one-line texts of ten ASCII characters.

@@ -47,6 +47,7 @@ void TikzWriter::use_key(int& current, int wanted, std::string_view setting) {
 void TikzWriter::use_stroke(uint16_t pen, uint16_t kind) {
     int wanted = pen * 7 + kind;
     if (stroke_ == wanted) return;
+    ++tex_operations_;
     char name[2] = {static_cast<char>('a' + pen), static_cast<char>('a' + kind)};
     std::string_view letters(name, 2);
     uint32_t bit = uint32_t{1} << wanted;
@@ -62,6 +63,7 @@ void TikzWriter::use_colour(uint16_t colour) {
     uint16_t c = colours_ ? colour : uint16_t{kBlack};
     if (colour_ == c && fill_ == kPlainFill + c) return;
     colour_ = -1;
+    ++tex_operations_;
     use_key(colour_, c, kColourSettings[c]);  // stroke and fill
     fill_ = kPlainFill + c;
 }
@@ -70,6 +72,7 @@ void TikzWriter::use_fill(uint16_t shade, uint16_t colour) {
     uint16_t c = colours_ ? colour : uint16_t{kBlack};
     int wanted = shade * 8 + c;
     if (fill_ == wanted) return;
+    ++tex_operations_;
     int percent = static_cast<int>(kShadeGrey[shade < 11 ? shade : 0] * 100 + 0.5);
     out_.line("\\KK{fill={kestrode ", kColourKeys[c], "}{", percent, "}}");
     fill_ = wanted;
@@ -83,6 +86,7 @@ void TikzWriter::draw_path(const PathElement& path) {
     use_stroke(a.width, a.kind);
     if (colours_) use_colour(a.colour);
     std::span<const Point> v = path.vertices;
+    tex_operations_ += static_cast<long>(v.size()) + 1;
     if (v.size() == 2) [[likely]] {  // the commonest element: one check of the room
         out_.line("\\KM ", v[0].x, ' ', v[0].y, " \\KL ", v[1].x, ' ', v[1].y, " \\KS\n");
         return;
@@ -109,6 +113,7 @@ void TikzWriter::draw_point(const PointElement& point) {
     }
     use_stroke(0, kSolid);
     use_colour(a.colour);
+    tex_operations_ += 8;  // a mark's corners and its use
     int radius = std::abs(int{point.radius});
     out_.line("\\KK{", kMarkKeys[a.kind < 7 ? a.kind : 0], "={", point.centre.x, "}{", point.centre.y, "}{", radius,
               "}}\n");
@@ -124,6 +129,7 @@ void TikzWriter::draw_arc(const ArcElement& arc) {
     std::vector<geometry::Vec>& curve = curve_;
     curve.clear();
     geometry::arc_beziers(shape, curve);
+    tex_operations_ += static_cast<long>(curve.size() / 3) + 3;
     out_.line("\\KM ", Fixed{curve[0].x, 2}, " ", Fixed{curve[0].y, 2}, " ");
     for (std::size_t i = 1; i + 2 < curve.size(); i += 3)
         out_.line("\\KC ", Fixed{curve[i].x, 2}, " ", Fixed{curve[i].y, 2}, " ", Fixed{curve[i + 1].x, 2}, " ",
@@ -138,6 +144,7 @@ void TikzWriter::draw_fill(const FillElement& fill) {
         std::span<const Point> outline = fill.outline(k);
         if (outline.size() < 3) continue;  // no area
         use_fill(fill.shade, fill.colour);
+        tex_operations_ += static_cast<long>(outline.size()) + 1;
         put_vertices(outline, "\\KF\n");
     }
 }

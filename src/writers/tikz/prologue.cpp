@@ -90,6 +90,7 @@ void TikzWriter::begin_drawing(const DrawingInfo& info) {
     }
     stroke_ = colour_ = fill_ = -1;
     strokes_defined_ = 0;
+    tex_operations_ = tex_nodes_ = 0;
     out_.put(kPictureSetup);
     write_styles();
     out_.line("\\path[use as bounding box] (", info.low.x, ",", info.low.y, ") rectangle (", info.high.x, ",",
@@ -102,6 +103,7 @@ void TikzWriter::end_drawing() {
     out_.put("\\end{tikzpicture}%\n");
     if (ctx_.options.standalone) out_.put("\\end{document}\n");
     picture_open_ = false;
+    warn_if_too_large();
 }
 
 void TikzWriter::begin_group(const GroupElement& group) {

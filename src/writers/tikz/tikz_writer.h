@@ -56,6 +56,8 @@ private:
     // Settings written only when they change. The picture has no scope
     // around any path, so what was set stays set until the next change.
     void use_stroke(uint16_t pen, uint16_t kind);
+    // Says on standard error when TeX of fixed memory may not hold the picture.
+    void warn_if_too_large();
     void use_colour(uint16_t colour);
     void use_fill(uint16_t shade, uint16_t colour);
     void use_key(int& current, int wanted, std::string_view setting);  // "\\KK{key}"
@@ -70,7 +72,9 @@ private:
     bool colours_ = false;
     std::unique_ptr<Cp932ToUtf8> to_utf8_;  // for UTF-8 output only
     int stroke_ = -1, colour_ = -1, fill_ = -1;  // -1: not set in this picture
-    uint32_t strokes_defined_ = 0;  // bit pen * 7 + kind: its \\KD written
+    uint32_t strokes_defined_ = 0;
+    // What TeX keeps of the picture: path literals, and nodes (texts, images).
+    long tex_operations_ = 0, tex_nodes_ = 0;  // bit pen * 7 + kind: its \\KD written
     int images_ = 0;
     bool picture_open_ = false;
     std::string scratch_, scratch2_;
