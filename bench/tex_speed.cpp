@@ -4,7 +4,7 @@
 // sets both) and once all alike. Each document \input's the figure, as
 // users do; each time is the best of N runs (default 3).
 //
-//   kestrode_tex_bench [--repeat N] [--kestrode PATH] [--keep]
+//   kestrode_tex_speed [--repeat N] [--kestrode PATH] [--keep]
 //
 // The result is a Markdown table on standard output.
 #include <algorithm>
@@ -79,11 +79,11 @@ int main(int argc, char** argv) {
         } else if (a == "--keep") {
             keep = true;
         } else {
-            std::fprintf(stderr, "usage: kestrode_tex_bench [--repeat N] [--kestrode PATH] [--keep]\n");
+            std::fprintf(stderr, "usage: kestrode_tex_speed [--repeat N] [--kestrode PATH] [--keep]\n");
             return 2;
         }
     }
-    const fs::path root = scratch_directory("kestrode-tex-bench");
+    const fs::path root = scratch_directory("kestrode-tex-speed");
     std::fprintf(stderr, "working in %s\n", root.c_str());
     const Drawing drawings[] = {
         {"5,000 polylines of 10 vertices, pen i % 3, kind i % 7", [](int i) { return i % 3; },
