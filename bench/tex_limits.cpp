@@ -9,8 +9,10 @@
 //     shipped out: variable-size nodes are the bottom, tokens the top),
 //     scaled to 32,767 with a tenth more and rounded up to 5,000,000.
 //
-//   kestrode_tex_limits [--kestrode PATH] [--jobs N] [--keep]
+//   kestrode_tex_limits [--kestrode PATH] [--jobs N] [--keep] [--limits-only]
 //
+// --limits-only measures the engines of fixed memory and nothing else (a
+// few minutes), to compare two versions of kestrode.
 // Each finding is a line on standard error as it comes; the tables are
 // Markdown on standard output at the end. It takes long (LuaLaTeX needs a
 // minute or two and a few GB for 32,767 polylines): run it in the
@@ -173,7 +175,7 @@ void run_all(std::vector<std::function<void()>>& tasks, int jobs) {
 int main(int argc, char** argv) {
     std::string kestrode = KESTRODE_BINARY;
     int jobs = 4;
-    bool keep = false;
+    bool keep = false, limits_only = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--kestrode" && i + 1 < argc) {
@@ -182,8 +184,10 @@ int main(int argc, char** argv) {
             jobs = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--keep") {
             keep = true;
+        } else if (a == "--limits-only") {
+            limits_only = true;
         } else {
-            std::fprintf(stderr, "usage: kestrode_tex_limits [--kestrode PATH] [--jobs N] [--keep]\n");
+            std::fprintf(stderr, "usage: kestrode_tex_limits [--kestrode PATH] [--jobs N] [--keep] [--limits-only]\n");
             return 2;
         }
     }
@@ -207,7 +211,8 @@ int main(int argc, char** argv) {
     std::vector<Way> ways;
     std::vector<std::function<void()>> tasks;
     for (const Pipeline& p : pipelines()) {
-        if (!p.growing) ways.push_back({p.label});
+        if (limits_only && p.growing) continue;
+        if (!p.growing && !limits_only) ways.push_back({p.label});
         for (Kind k : {Kind::polylines, Kind::texts}) {
             tasks.push_back([&, k] {
                 fs::path dir = fresh();

@@ -39,9 +39,9 @@ TEST(TikzLimits, LargePicturesAreWrittenWholeAndTold) {
     const Case cases[] = {
         {"polylines within the limit", 1150, 0, {"--format=tikz"}, false},
         {"polylines past it", 1200, 0, {"--format=tikz"}, true},
-        {"texts within it", 0, 5000, {"--format=tikz"}, false},
-        {"texts past it", 0, 6000, {"--format=tikz"}, true},
-        {"two thirds of each: past it together", 790, 3800, {"--format=tikz"}, true},
+        {"texts within it", 0, 6000, {"--format=tikz"}, false},
+        {"texts past it", 0, 7000, {"--format=tikz"}, true},
+        {"two thirds of each: past it together", 790, 4500, {"--format=tikz"}, true},
         {"tpic holds twice as many", 1200, 0, {}, false},
     };
     for (const Case& c : cases) {

@@ -13,7 +13,7 @@ namespace kestrode {
 namespace {
 
 constexpr long kPolylines = 1187;  // of 100 vertices
-constexpr long kTexts = 5600;      // one-line
+constexpr long kTexts = 6670;      // one-line
 // A polyline's literals: its 100 vertices, the stroke and a setting.
 constexpr long kPolylineOperations = 102;
 
