@@ -275,6 +275,7 @@ int main(int argc, char** argv) {
 
     std::printf("| Pipeline | Largest figure, polylines of 100 vertices | one-line texts |\n|---|--:|--:|\n");
     for (const Pipeline& p : pipelines()) {
+        if (limits_only && p.growing) continue;
         int counts[2] = {0, 0};
         std::string extra;
         for (const Finding& f : findings)
@@ -289,7 +290,8 @@ int main(int argc, char** argv) {
         std::printf("| %s | %s%s | %s |\n", p.label.c_str(), thousands(counts[0]).c_str(), extra.c_str(),
                     thousands(counts[1]).c_str());
     }
-    std::printf("\n| Pipeline | extra_mem_top | extra_mem_bot | 32,767 polylines | 32,767 texts |\n"
+    if (!ways.empty())
+        std::printf("\n| Pipeline | extra_mem_top | extra_mem_bot | 32,767 polylines | 32,767 texts |\n"
                 "|---|--:|--:|---|---|\n");
     bool all_hold = true;
     for (const Way& w : ways) {
