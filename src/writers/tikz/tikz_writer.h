@@ -1,4 +1,4 @@
-// The TikZ output: one tikzpicture, drawn with PGF's basic layer so that
+// The TikZ output: one tikzpicture, drawn with PGF's system layer so that
 // TeX stays fast on large drawings, and restylable through keys defined
 // once at the top of the picture.
 //
