@@ -6,6 +6,7 @@
 // headed by the drawing's name, under the lock of standard error.
 #include "batch/batch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <malloc.h>
@@ -114,11 +115,21 @@ struct Batch {
             Gallery::Entry entry;
             entry.ok = result.ok;
             entry.drawing_name = name;
-            entry.file = choice.stem + target.extension;
+            entry.stem = choice.stem;
+            const std::string svg = choice.stem + ".svg";
+            if (std::find(result.files.begin(), result.files.end(), svg) != result.files.end()) entry.picture = svg;
+            entry.files = std::move(result.files);
             entry.title = std::move(result.title);
             entry.element_count = result.element_count;
+            entry.summary = result.summary;
+            entry.base_name = std::move(result.base_name);
+            entry.low_x = result.low_x, entry.low_y = result.low_y;
+            entry.high_x = result.high_x, entry.high_y = result.high_y;
+            entry.scale = result.scale, entry.shift_x = result.shift_x, entry.shift_y = result.shift_y;
+            entry.message = std::move(result.message);
+            entry.warnings = std::move(result.warnings);
             if (!rows.utf8) rows.utf8 = std::make_unique<Cp932ToUtf8>();
-            rows.pending.push_back({i, result.ok, Gallery::row(entry, *rows.utf8)});
+            rows.pending.push_back(Gallery::row(i, entry, *rows.utf8));
             // Waits only when many are held back: memory stays bounded.
             gallery->add(rows.pending, rows.pending.size() >= 64);
         }
@@ -146,7 +157,10 @@ struct Batch {
                 // Nothing may end a worker early: the run waits for every drawing.
                 if (i == count) break;
                 try {
-                    if (gallery != nullptr) rows.pending.push_back({i, false, std::string()});
+                    if (gallery != nullptr) {
+                        rows.pending.emplace_back();
+                        rows.pending.back().index = i;
+                    }
                 } catch (...) {
                 }
             }
@@ -172,6 +186,9 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     target.directory = dir == "/" ? dir : dir + "/";
     const bool svg = cl.options.format == OutputFormat::svg;
     target.extension = svg ? ".svg" : ".tex";
+    // TikZ gets the gallery too, its pictures from an SVG beside each .tex.
+    const bool with_gallery = svg || cl.options.format == OutputFormat::tikz;
+    target.svg_preview = cl.options.format == OutputFormat::tikz;
     target.unnamed_files = StagedFile::unnamed_files_available();
     // TikZ images carry the stem and a number after a "-", so distinct
     // stems keep them apart; tpic images do not.
@@ -188,7 +205,7 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     int status = 0;
     std::unique_ptr<Gallery> gallery;
     const std::string page = batch.target.directory + "index.html";
-    if (svg) {
+    if (with_gallery) {
         gallery = std::make_unique<Gallery>(batch.target.directory, cl.output_dir, count);
         if (names.is_input(page) || !gallery->open()) {
             io.err.line(sj<"! ">(), page, sj<" がオープン出来ません\n">());
@@ -221,7 +238,7 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     for (std::thread& t : workers) t.join();
 
     if (gallery && !gallery->finish()) {
-        io.err.line(sj<"! ">(), page, sj<" に書き込めません\n">());
+        io.err.line(sj<"! ">(), gallery->failed_page(), sj<" に書き込めません\n">());
         status = 1;
     }
     return batch.failed.load() > 0 ? 1 : status;

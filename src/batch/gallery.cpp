@@ -1,107 +1,41 @@
 #include "batch/gallery.h"
 
-#include "text/escape.h"
+#include <unistd.h>
+
+#include "batch/gallery_pages.h"
+#include "batch/staged_file.h"
+#include "driver/output.h"
 
 namespace kestrode {
 
 namespace {
 
-// Fixed cells, so that the grid looks the same whatever the titles hold.
-constexpr std::string_view kHead =
-    "<!DOCTYPE html>\n"
-    "<html lang=\"ja\">\n"
-    "<head>\n"
-    "<meta charset=\"utf-8\"/>\n"
-    "<meta name=\"viewport\" content=\"width=device-width\"/>\n"
-    "<style>\n"
-    "body{margin:0;font-family:sans-serif;background:#eee;color:#222}\n"
-    ".head{height:56px;box-sizing:border-box;padding:12px 16px;white-space:nowrap;overflow:hidden}\n"
-    "h1{display:inline;margin:0 1em 0 0;font-size:20px;line-height:32px}\n"
-    ".grid{display:grid;grid-template-columns:repeat(auto-fill,240px);gap:16px;padding:0 16px 16px}\n"
-    ".cell{margin:0;width:240px;height:250px;box-sizing:border-box;background:#fff;"
-    "border:1px solid #bbb;overflow:hidden}\n"
-    ".thumb{display:flex;align-items:center;justify-content:center;height:180px;overflow:hidden}\n"
-    ".thumb img{width:100%;height:100%;object-fit:contain}\n"
-    ".caption{height:68px;box-sizing:border-box;padding:3px 8px;border-top:1px solid #ddd;"
-    "font-size:12px;line-height:20px}\n"
-    ".caption div{white-space:nowrap;overflow:hidden;text-overflow:ellipsis}\n"
-    ".failed .thumb{background:#fde8e8;color:#a00;font-size:13px}\n"
-    ".foot{padding:0 16px 16px;font-size:13px}\n"
-    "</style>\n";
-
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = utf8_length(s.substr(i));
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
+std::string page_file(std::size_t number) { return "page-" + std::to_string(number) + ".html"; }
+std::string viewer_file(std::size_t number) { return "view-" + std::to_string(number) + ".html"; }
 
 }  // namespace
 
-Gallery::Gallery(std::string directory, const std::string& heading, std::size_t drawings)
-    : directory_(std::move(directory)), heading_(heading), drawings_(drawings) {}
-
-Gallery::~Gallery() = default;
-
-std::string Gallery::text(std::string_view bytes, bool sjis, Cp932ToUtf8& utf8_) {
-    std::string utf8;
-    if (!sjis && valid_utf8(bytes)) {
-        utf8.assign(bytes);
-    } else {
-        utf8_.append(utf8, bytes);
-    }
-    std::string escaped;
-    append_xml_escaped(escaped, utf8);
-    return escaped;
-}
-
-std::string Gallery::href(std::string_view file) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : file) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+Gallery::Gallery(std::string directory, const std::string& output_dir, std::size_t drawings)
+    : directory_(std::move(directory)), drawings_(drawings) {
+    Cp932ToUtf8 utf8;
+    heading_ = text(heading_of(output_dir), false, utf8);
+    unnamed_files_ = StagedFile::unnamed_files_available();
 }
 
 bool Gallery::open() {
-    if (!file_.open(directory_)) return false;
-    out_ = std::make_unique<Writer>(file_.fd(), Writer::ErrorMode::remember, "index.html");
-    Cp932ToUtf8 utf8;
-    std::string heading = text(heading_, false, utf8);
-    out_->line(kHead, "<title>", heading, "</title>\n</head>\n<body>\n<div class=\"head\"><h1>", heading, "</h1>",
-               static_cast<long>(drawings_), " 図形</div>\n<div class=\"grid\">\n");
-    return true;
+    StagedFile probe;
+    return probe.open(directory_, unnamed_files_);
 }
 
-std::string Gallery::row(const Entry& entry, Cp932ToUtf8& utf8) {
-    std::string name = text(entry.drawing_name, false, utf8);
-    if (!entry.ok)
-        return "<div class=\"cell failed\"><div class=\"thumb\">変換出来ませんでした</div>"
-               "<div class=\"caption\"><div class=\"name\">" + name + "</div></div></div>\n";
-    std::string link = href(entry.file);
-    std::string title = text(entry.title, true, utf8);
-    return "<div class=\"cell\"><a class=\"thumb\" href=\"" + link + "\"><img src=\"" + link +
-           "\" loading=\"lazy\" alt=\"" + (title.empty() ? name : title) +
-           "\"/></a><div class=\"caption\"><div class=\"name\"><a href=\"" + link + "\">" + name +
-           "</a></div><div class=\"title\">" + title + "</div><div class=\"count\">要素数 " +
-           std::to_string(entry.element_count) + "</div></div></div>\n";
-}
-
-void Gallery::write_row(bool ok, const std::string& row) {
-    if (!ok) ++failed_;
-    out_->put(row);
+void Gallery::write(const std::string& name, const std::string& html) {
+    StagedFile file;
+    bool ok = file.open(directory_, unnamed_files_);
+    if (ok) {
+        Writer out(file.fd(), Writer::ErrorMode::remember, name);
+        out.put(html);
+        ok = out.flush() && file.commit(directory_ + name);
+    }
+    if (!ok && failed_page_.empty()) failed_page_ = directory_ + name;
 }
 
 bool Gallery::add(std::vector<Row>& rows, bool wait) {
@@ -112,38 +46,91 @@ bool Gallery::add(std::vector<Row>& rows, bool wait) {
         return false;
     }
     for (Row& row : rows) {
-        if (!out_) break;
         if (row.index != next_) {
-            waiting_.emplace(row.index, std::make_pair(row.ok, std::move(row.html)));
+            waiting_.emplace(row.index, std::move(row));
             continue;
         }
-        write_row(row.ok, row.html);
-        ++next_;
-        for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_; it = waiting_.erase(it)) {
-            write_row(it->second.first, it->second.second);
-            ++next_;
-        }
+        place(std::move(row));
+        for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_; it = waiting_.erase(it))
+            place(std::move(it->second));
     }
     lock.unlock();
     rows.clear();  // the strings written are freed here, outside the lock
     return true;
 }
 
+void Gallery::place(Row&& row) {
+    ++next_;
+    if (row.head.empty()) {  // a drawing whose cell could not be made
+        row.head = "<div class=\"cell failed\" id=\"c";
+        row.tail = "<span class=\"msg\">変換出来ませんでした</span></a><div class=\"caption\"></div></div>\n";
+        row.view = "{\"name\":\"\",\"title\":\"\",\"svg\":\"\",\"files\":[],\"lines\":[],\"warnings\":[],"
+                   "\"message\":\"変換出来ませんでした\"}";
+    }
+    if (!current_.empty() && (row.folder != current_.front().folder || current_.size() == kPageSize))
+        close_page(true);
+    if (!row.ok) ++failed_;
+    if (row.damaged) ++damaged_;
+    current_.push_back(std::move(row));
+}
+
+void Gallery::close_page(bool more) {
+    const std::size_t number = pages_.size() + 1;
+    Page page;
+    page.folder = current_.front().folder;
+    auto& [parts, before] = folders_[page.folder];
+    page.part = ++parts;
+    page.first = before;
+    page.cells = current_.size();
+    before += page.cells;
+    for (const Row& r : current_) {
+        page.failed += !r.ok;
+        page.damaged += r.damaged;
+    }
+    // An archive of one page has no index of pages: that page is the index.
+    const bool alone = number == 1 && !more;
+    PageLinks links;
+    links.heading = heading_;
+    links.self = alone ? "index.html" : page_file(number);
+    links.viewer = viewer_file(number);
+    links.index = alone ? std::string() : "index.html";
+    if (number > 1) links.prev = page_file(number - 1), links.prev_viewer = viewer_file(number - 1) + "#end";
+    if (more) links.next = page_file(number + 1), links.next_viewer = viewer_file(number + 1) + "#0";
+
+    Cp932ToUtf8 utf8;
+    const std::string label = page_label(page, text(page.folder, false, utf8));
+    std::string cells;
+    std::string views = "[";
+    for (std::size_t i = 0; i < current_.size(); ++i) {
+        const Row& r = current_[i];
+        const std::string n = std::to_string(i);
+        cells += r.head + n + "\"><a class=\"thumb\" href=\"" + links.viewer + "#" + n + "\">" + r.tail;
+        if (i) views += ",\n";
+        views += r.view;
+    }
+    views += "]";
+    current_.clear();
+    write(links.self, page_html(links, label, page, cells));
+    write(links.viewer, viewer_html(links, label, views));
+    pages_.push_back(std::move(page));
+}
+
 bool Gallery::finish() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!out_) return false;
-    for (const auto& [index, row] : waiting_) write_row(row.first, row.second);  // after one that never came
-    waiting_.clear();
-    out_->line("</div>\n<div class=\"foot\">", static_cast<long>(drawings_ - failed_), " 図形を変換", failed_ == 0 ? "" : "、",
-               failed_ == 0 ? std::string() : std::to_string(failed_) + " 図形は変換出来ませんでした",
-               "</div>\n</body>\n</html>\n");
-    bool ok = out_->flush();
-    out_.reset();
-    if (!ok) {
-        file_.discard();
-        return false;
+    // Rows after one that never came: placed in their order all the same.
+    for (auto& [index, row] : waiting_) {
+        next_ = index;
+        place(std::move(row));
     }
-    return file_.commit(directory_ + "index.html");
+    waiting_.clear();
+    if (!current_.empty()) close_page(false);
+    if (pages_.size() != 1) {
+        Cp932ToUtf8 utf8;
+        std::vector<std::string> folders;
+        for (const Page& p : pages_) folders.push_back(text(p.folder, false, utf8));
+        write("index.html", index_html(heading_, pages_, folders, drawings_, failed_, damaged_));
+    }
+    return failed_page_.empty();
 }
 
 }  // namespace kestrode

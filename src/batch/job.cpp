@@ -16,32 +16,78 @@ namespace kestrode {
 
 namespace {
 
-// Passes every call on to the real writer, keeping the summary's title
-// and count for the gallery.
+// Passes every call on to the real writer, and to the preview's when
+// there is one, keeping the summary for the gallery.
 class RecordingWriter : public DrawingWriter {
 public:
-    RecordingWriter(DrawingWriter& inner, DrawingResult& result) : inner_(inner), result_(result) {}
+    RecordingWriter(DrawingWriter& inner, DrawingWriter* preview, DrawingResult& result)
+        : inner_(inner), preview_(preview), result_(result) {}
 
-    bool wants_bitmaps() const override { return inner_.wants_bitmaps(); }
+    bool wants_bitmaps() const override { return inner_.wants_bitmaps() || (preview_ && preview_->wants_bitmaps()); }
     void begin_drawing(const DrawingInfo& info) override {
+        result_.summary = true;
+        result_.base_name.assign(info.base_name);
         result_.title.assign(info.title);
         result_.element_count = info.element_count;
-        inner_.begin_drawing(info);
+        result_.low_x = info.low.x, result_.low_y = info.low.y;
+        result_.high_x = info.high.x, result_.high_y = info.high.y;
+        result_.scale = info.scale, result_.shift_x = info.shift_x, result_.shift_y = info.shift_y;
+        both(&DrawingWriter::begin_drawing, info);
     }
-    void end_drawing() override { inner_.end_drawing(); }
-    void begin_group(const GroupElement& group) override { inner_.begin_group(group); }
-    void end_group() override { inner_.end_group(); }
-    void draw_path(const PathElement& path) override { inner_.draw_path(path); }
-    void draw_point(const PointElement& point) override { inner_.draw_point(point); }
-    void draw_arc(const ArcElement& arc) override { inner_.draw_arc(arc); }
-    void draw_fill(const FillElement& fill) override { inner_.draw_fill(fill); }
-    void draw_text(const TextElement& text) override { inner_.draw_text(text); }
-    void draw_image(const ImageElement& image) override { inner_.draw_image(image); }
-    void unsupported(int16_t kind) override { inner_.unsupported(kind); }
+    void end_drawing() override {
+        inner_.end_drawing();
+        if (preview_) preview_->end_drawing();
+    }
+    void begin_group(const GroupElement& group) override { both(&DrawingWriter::begin_group, group); }
+    void end_group() override {
+        inner_.end_group();
+        if (preview_) preview_->end_group();
+    }
+    void draw_path(const PathElement& path) override { both(&DrawingWriter::draw_path, path); }
+    void draw_point(const PointElement& point) override { both(&DrawingWriter::draw_point, point); }
+    void draw_arc(const ArcElement& arc) override { both(&DrawingWriter::draw_arc, arc); }
+    void draw_fill(const FillElement& fill) override { both(&DrawingWriter::draw_fill, fill); }
+    void draw_text(const TextElement& text) override { both(&DrawingWriter::draw_text, text); }
+    void draw_image(const ImageElement& image) override { both(&DrawingWriter::draw_image, image); }
+    void unsupported(int16_t kind) override { both(&DrawingWriter::unsupported, kind); }
 
 private:
+    template <class Arg, class Value>
+    void both(void (DrawingWriter::*call)(Arg), const Value& arg) {
+        (inner_.*call)(arg);
+        if (preview_) (preview_->*call)(arg);
+    }
+
     DrawingWriter& inner_;
+    DrawingWriter* preview_;
     DrawingResult& result_;
+};
+
+// The SVG beside a TikZ output. Its failure costs the gallery its picture
+// only, never the drawing: it writes to a writer that remembers errors and
+// reports nothing of its own.
+struct Preview {
+    Preview(const BatchTarget& target, const std::string& stem) : path(target.directory + stem + ".svg") {
+        if (!file.open(target.directory, target.unnamed_files)) return;
+        out = std::make_unique<Writer>(file.fd(), Writer::ErrorMode::remember, path);
+        ctx = std::make_unique<Context>(*out, quiet);
+        ctx->options = target.options;
+        ctx->options.format = OutputFormat::svg;
+        writer = make_writer(*ctx);
+    }
+    bool commit() {
+        if (!writer) return false;
+        writer.reset();
+        if (!out->flush()) return false;
+        return file.commit(path);
+    }
+
+    std::string path;
+    StagedFile file;
+    Writer quiet;
+    std::unique_ptr<Writer> out;
+    std::unique_ptr<Context> ctx;
+    std::unique_ptr<DrawingWriter> writer;
 };
 
 }  // namespace
@@ -52,7 +98,9 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     const std::string path = target.directory + stem + target.extension;
     StagedFile file;
     if (!file.open(target.directory, target.unnamed_files)) {
-        FatalError(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), false).write_to(err);
+        FatalError e(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), false);
+        e.write_to(err);
+        result.message = e.message();
         return result;
     }
     Writer out(file.fd(), Writer::ErrorMode::fatal, path);
@@ -66,19 +114,26 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
         try {
             Decoder dec(ctx);
             std::unique_ptr<DrawingWriter> writer = make_writer(ctx);
-            RecordingWriter recording(*writer, result);
+            std::unique_ptr<Preview> preview;
+            if (target.svg_preview) preview = std::make_unique<Preview>(target, stem);
+            RecordingWriter recording(*writer, preview ? preview->writer.get() : nullptr, result);
             decode_drawing(dec, drawing_name, recording);
             out.flush();
             if (!file.commit(path))
                 throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" に書き込めません\n">()), false);
             result.ok = true;
+            result.files.push_back(stem + target.extension);
+            result.files.insert(result.files.end(), ctx.written_files.begin(), ctx.written_files.end());
+            if (preview && preview->commit()) result.files.push_back(stem + ".svg");
         } catch (const std::bad_alloc&) {
             throw FatalError(std::string(sj<"! メモリーが足りません\n">()), false);
         }
     } catch (const FatalError& e) {
         e.write_to(err);  // without the banner: it would follow every broken drawing
+        result.message = e.message();
     } catch (const std::exception&) {
         err.put(sj<"! 変換出来ません\n">());
+        result.message = sj<"! 変換出来ません\n">();
     }
     if (!result.ok) {
         file.discard();

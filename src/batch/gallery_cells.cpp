@@ -1,0 +1,218 @@
+// The cell of one drawing and its entry in the viewer's list, made by the
+// worker that converted it, and the text helpers they share.
+//
+// A cell:
+//   <div class="cell[ failed][ damaged]" id="cN"><a class="thumb" href="view-K.html#N">
+//   <img src="PICTURE" loading="lazy" alt="TITLE"/> (or the failure's message)
+//   </a><div class="caption"><div class="name"><a href="FILE">PATH</a></div>
+//   <div class="title">TITLE</div><div class="count">要素数 N · W × H mm</div>
+//   <div class="warn" title="EVERY WARNING">損傷: FIRST WARNING</div></div></div>
+// The viewer's entry: {"name":..,"title":..,"svg":..,"files":[[href,label]..],
+//   "lines":[summary lines],"warnings":[..],"message":..}
+#include <cstdio>
+#include <limits.h>
+#include <stdlib.h>
+
+#include "batch/gallery.h"
+#include "text/escape.h"
+
+namespace kestrode {
+
+namespace {
+
+bool valid_utf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = utf8_length(s.substr(i));
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+// UTF-8 of a name (as given) or of a Shift-JIS text, unescaped.
+std::string plain(std::string_view bytes, bool sjis, Cp932ToUtf8& utf8) {
+    std::string out;
+    if (!sjis && valid_utf8(bytes)) {
+        out.assign(bytes);
+    } else {
+        utf8.append(out, bytes);
+    }
+    return out;
+}
+
+// A failure's message without its "! " and line end. Its words are
+// Shift-JIS, the drawing's name in it is as typed.
+std::string message_text(std::string_view message, const std::string& name, Cp932ToUtf8& utf8) {
+    if (message.substr(0, 2) == "! ") message.remove_prefix(2);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.remove_suffix(1);
+    std::size_t at = name.empty() ? std::string_view::npos : message.find(name);
+    if (at == std::string_view::npos) return plain(message, true, utf8);
+    return plain(message.substr(0, at), true, utf8) + plain(name, false, utf8) +
+           plain(message.substr(at + name.size()), true, utf8);
+}
+
+void append_json(std::string& out, std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (char ch : utf8) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20 || c == '<' || c == '>' || c == '&') {
+            // "<" too, so that no text can close the script that holds the list.
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
+std::string format(const char* pattern, auto... values) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, pattern, values...);
+    return buf;
+}
+
+std::string millimetres(int milli_inches) {
+    double mm = milli_inches * 0.0254;
+    return format(mm < 100 ? "%.1f" : "%.0f", mm);
+}
+
+// The summary as the tpic output's comment lines give it.
+std::vector<std::string> summary_lines(const Gallery::Entry& e, Cp932ToUtf8& utf8) {
+    return {"変換元ファイル : " + plain(e.base_name, false, utf8),
+            "        見出し : " + plain(e.title, true, utf8),
+            format("    図形要素数 : %6d", e.element_count),
+            format("      図形領域 : (%5d,%5d) - (%5d,%5d) [milli-inch]", e.low_x, e.low_y, e.high_x, e.high_y),
+            format("        拡大率 : %6d/1000", e.scale),
+            format("      シフト量 : (%5d,%5d) [milli-inch]", e.shift_x, e.shift_y)};
+}
+
+std::string_view line_of(std::string_view s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::string file_name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+}  // namespace
+
+std::string Gallery::text(std::string_view bytes, bool sjis, Cp932ToUtf8& utf8) {
+    std::string escaped;
+    append_xml_escaped(escaped, plain(bytes, sjis, utf8));
+    return escaped;
+}
+
+std::string Gallery::href(std::string_view file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : file) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (unreserved) {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string Gallery::heading_of(const std::string& output_dir) {
+    std::string dir = output_dir;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::string last = dir.substr(dir.rfind('/') + 1);
+    if (last.empty() || last == "." || last == "..") {
+        char resolved[PATH_MAX];
+        if (::realpath(dir.empty() ? "." : dir.c_str(), resolved) != nullptr) {
+            std::string full = resolved;
+            last = full == "/" ? full : full.substr(full.rfind('/') + 1);
+        }
+    }
+    return last.empty() ? "/" : last;
+}
+
+Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8) {
+    Row r;
+    r.index = index;
+    r.ok = e.ok;
+    r.damaged = !e.warnings.empty();
+    std::size_t slash = e.stem.rfind('/');
+    if (slash != std::string::npos) r.folder = e.stem.substr(0, slash);
+    // The path in the archive: the stem's folders and the drawing's own name.
+    std::string path = e.drawing_name;
+    if (!r.folder.empty()) path = r.folder + "/" + file_name_of(e.drawing_name);
+    const std::string name = text(path, false, utf8);
+    const std::string title = text(e.title, true, utf8);
+    std::string warnings;
+    for (const std::string& w : e.warnings) warnings += (warnings.empty() ? "" : "\n") + plain(line_of(w), true, utf8);
+    std::string message = e.ok ? std::string() : message_text(e.message, e.drawing_name, utf8);
+
+    r.head = std::string("<div class=\"cell") + (e.ok ? "" : " failed") + (r.damaged ? " damaged" : "") + "\" id=\"c";
+    if (!e.picture.empty()) {
+        r.tail = "<img src=\"" + href(e.picture) + "\" loading=\"lazy\" alt=\"" + (title.empty() ? name : title) + "\"/>";
+    } else {
+        std::string shown;
+        append_xml_escaped(shown, e.ok ? std::string("絵はありません") : message.empty() ? "変換出来ませんでした" : message);
+        r.tail = "<span class=\"msg\">" + shown + "</span>";
+    }
+    r.tail += "</a><div class=\"caption\"><div class=\"name\">";
+    if (!e.files.empty()) {
+        r.tail += "<a href=\"" + href(e.files.front()) + "\">" + name + "</a>";
+    } else {
+        r.tail += name;
+    }
+    r.tail += "</div><div class=\"title\">" + title + "</div>";
+    if (e.summary)
+        r.tail += "<div class=\"count\">要素数 " + std::to_string(e.element_count) + " · " +
+                  millimetres(e.high_x - e.low_x) + " × " + millimetres(e.high_y - e.low_y) + " mm</div>";
+    if (r.damaged) {
+        std::string all, first;
+        append_xml_escaped(all, warnings);
+        append_xml_escaped(first, warnings.substr(0, warnings.find('\n')));
+        r.tail += "<div class=\"warn\" title=\"" + all + "\">損傷: " + first + "</div>";
+    }
+    r.tail += "</div></div>\n";
+
+    std::string& v = r.view;
+    v = "{\"name\":";
+    append_json(v, plain(path, false, utf8));
+    v += ",\"title\":";
+    append_json(v, plain(e.title, true, utf8));
+    v += ",\"svg\":";
+    append_json(v, e.picture.empty() ? std::string() : href(e.picture));
+    v += ",\"files\":[";
+    for (std::size_t i = 0; i < e.files.size(); ++i) {
+        v += i ? ",[" : "[";
+        append_json(v, href(e.files[i]));
+        v += ',';
+        append_json(v, plain(file_name_of(e.files[i]), false, utf8));
+        v += ']';
+    }
+    v += "],\"lines\":[";
+    if (e.summary) {
+        std::vector<std::string> lines = summary_lines(e, utf8);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i) v += ',';
+            append_json(v, lines[i]);
+        }
+    }
+    v += "],\"warnings\":[";
+    for (std::size_t i = 0; i < e.warnings.size(); ++i) {
+        if (i) v += ',';
+        append_json(v, plain(line_of(e.warnings[i]), true, utf8));
+    }
+    v += "],\"message\":";
+    append_json(v, message);
+    v += '}';
+    return r;
+}
+
+}  // namespace kestrode
