@@ -11,7 +11,6 @@ namespace kestrode {
 namespace {
 
 std::string page_file(std::size_t number) { return "page-" + std::to_string(number) + ".html"; }
-std::string viewer_file(std::size_t number) { return "view-" + std::to_string(number) + ".html"; }
 
 }  // namespace
 
@@ -92,10 +91,9 @@ void Gallery::close_page(bool more) {
     PageLinks links;
     links.heading = heading_;
     links.self = alone ? "index.html" : page_file(number);
-    links.viewer = viewer_file(number);
     links.index = alone ? std::string() : "index.html";
-    if (number > 1) links.prev = page_file(number - 1), links.prev_viewer = viewer_file(number - 1) + "#end";
-    if (more) links.next = page_file(number + 1), links.next_viewer = viewer_file(number + 1) + "#0";
+    if (number > 1) links.prev = page_file(number - 1), links.prev_viewer = links.prev + "#view-end";
+    if (more) links.next = page_file(number + 1), links.next_viewer = links.next + "#view-0";
 
     Cp932ToUtf8 utf8;
     const std::string label = page_label(page, text(page.folder, false, utf8));
@@ -104,14 +102,13 @@ void Gallery::close_page(bool more) {
     for (std::size_t i = 0; i < current_.size(); ++i) {
         const Row& r = current_[i];
         const std::string n = std::to_string(i);
-        cells += r.head + n + "\"><a class=\"thumb\" href=\"" + links.viewer + "#" + n + "\">" + r.tail;
+        cells += r.head + n + "\"><a class=\"thumb\" href=\"" + (r.picture.empty() ? "#c" + n : r.picture) + "\">" + r.tail;
         if (i) views += ",\n";
         views += r.view;
     }
     views += "]";
     current_.clear();
-    write(links.self, page_html(links, label, page, cells));
-    write(links.viewer, viewer_html(links, label, views));
+    write(links.self, page_html(links, label, page, cells, views));
     pages_.push_back(std::move(page));
 }
 

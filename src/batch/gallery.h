@@ -6,10 +6,10 @@
 // after another, at most kPageSize of them. An archive of one page gets it
 // as index.html; a larger one gets page-1.html, page-2.html, ... and an
 // index.html that lists them by folder. Each page links to the previous
-// and the next one and to the index, and has a viewer, view-N.html, that
-// shows its drawings one at a time (gallery_pages.cpp).
+// and the next one and to the index, and holds a viewer that shows its
+// drawings one at a time (gallery_viewer.cpp).
 //
-// A cell shows a drawing's thumbnail (linking to the viewer), its path in
+// A cell shows a drawing's thumbnail (opening the viewer), its path in
 // the archive (linking to the converted file), its title, its element
 // count and its size; a failed drawing's cell shows its message instead
 // of a picture, a damaged one is marked and shows its warning. A filter
@@ -61,6 +61,7 @@ public:
         bool ok = false, damaged = false;
         std::string folder;
         std::string head, tail;  // the cell's HTML
+        std::string picture;     // the thumbnail's link without script
         std::string view;        // its entry in the viewer's list (JSON)
     };
     static Row row(std::size_t index, const Entry& entry, Cp932ToUtf8& utf8);

@@ -2,7 +2,7 @@
 // worker that converted it, and the text helpers they share.
 //
 // A cell:
-//   <div class="cell[ failed][ damaged]" id="cN"><a class="thumb" href="view-K.html#N">
+//   <div class="cell[ failed][ damaged]" id="cN"><a class="thumb" href="PICTURE">
 //   <img src="PICTURE" loading="lazy" alt="TITLE"/> (or the failure's message)
 //   </a><div class="caption"><div class="name"><a href="FILE">PATH</a></div>
 //   <div class="title">TITLE</div><div class="count">要素数 N · W × H mm</div>
@@ -152,11 +152,15 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8) 
     const std::string name = text(path, false, utf8);
     const std::string title = text(e.title, true, utf8);
     std::string warnings;
-    for (const std::string& w : e.warnings) warnings += (warnings.empty() ? "" : "\n") + plain(line_of(w), true, utf8);
+    for (const std::string& w : e.warnings) {
+        if (!warnings.empty()) warnings += '\n';
+        warnings += plain(line_of(w), true, utf8);
+    }
     std::string message = e.ok ? std::string() : message_text(e.message, e.drawing_name, utf8);
 
     r.head = std::string("<div class=\"cell") + (e.ok ? "" : " failed") + (r.damaged ? " damaged" : "") + "\" id=\"c";
     if (!e.picture.empty()) {
+        r.picture = href(e.picture);
         r.tail = "<img src=\"" + href(e.picture) + "\" loading=\"lazy\" alt=\"" + (title.empty() ? name : title) + "\"/>";
     } else {
         std::string shown;
@@ -175,7 +179,15 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8) 
                   millimetres(e.high_x - e.low_x) + " × " + millimetres(e.high_y - e.low_y) + " mm</div>";
     if (r.damaged) {
         std::string all, first;
-        append_xml_escaped(all, warnings);
+        std::string escaped;
+        append_xml_escaped(escaped, warnings);
+        for (char c : escaped) {
+            if (c == '\n') {
+                all += "&#10;";  // each cell stays one line of the page
+            } else {
+                all += c;
+            }
+        }
         append_xml_escaped(first, warnings.substr(0, warnings.find('\n')));
         r.tail += "<div class=\"warn\" title=\"" + all + "\">損傷: " + first + "</div>";
     }

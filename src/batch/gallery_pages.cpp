@@ -70,6 +70,7 @@ std::string head(const std::string& title) {
     s += title;
     s += "</title>\n";
     s += kStyle;
+    s.insert(s.size() - 9, viewer_style());  // before "</style>\n"
     s += "</head>\n<body>\n";
     return s;
 }
@@ -102,7 +103,7 @@ std::string page_label(const Gallery::Page& page, const std::string& folder) {
 }
 
 std::string page_html(const PageLinks& links, const std::string& label, const Gallery::Page& page,
-                      const std::string& cells) {
+                      const std::string& cells, const std::string& list) {
     const bool index = links.index.empty();
     std::string s = head(index ? links.heading : links.heading + " — " + label);
     s += "<div class=\"head\"><h1>" + links.heading + "</h1>";
@@ -118,6 +119,7 @@ std::string page_html(const PageLinks& links, const std::string& label, const Ga
     }
     s += "</div>\n";
     s += kFilter;
+    s += viewer_html(links, list);
     s += "</body>\n</html>\n";
     return s;
 }

@@ -1,60 +1,61 @@
-// The viewer of one gallery page: one drawing at a time, chosen by the
-// address's fragment (#N, the page's Nth cell from 0; #end, its last),
-// fitted to the window. The wheel, + and - zoom about the pointer or the
-// centre, dragging pans, 0 fits again; the arrow keys and the links go to
-// the previous and next drawing in the gallery's order, across pages, and
-// Escape back to the drawing's cell. Its drawings come as JSON in the page
-// itself; the picture is drawn as an <img> sized anew at every zoom, so
-// that it stays sharp. The script holds no "<" or "&": the page reads as
-// XML too.
+// The viewer of a gallery page, part of the page itself: one drawing at a
+// time over the grid, chosen by the address's fragment (#view-N for the
+// page's Nth cell from 0, #view-end for its last), fitted to the window.
+// The wheel, + and - zoom about the pointer or the centre, dragging pans,
+// 0 fits again; the arrow keys and the links go to the previous and next
+// drawing in the gallery's order, across pages, and Escape back to the
+// drawing's cell. Its drawings come as JSON in the page, since a page
+// opened from file:// may load nothing but images and links; the picture
+// is an <img> sized anew at every zoom, so that it stays sharp. Without
+// script the thumbnails link to the pictures themselves. The script holds
+// no "<" or "&": the page reads as XML too.
 #include "batch/gallery_pages.h"
 
 namespace kestrode {
 
 namespace {
 
-constexpr std::string_view kHead =
-    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\"/>\n"
-    "<meta name=\"viewport\" content=\"width=device-width\"/>\n"
-    "<style>\n"
-    "html,body{margin:0;height:100%;font-family:sans-serif;color:#222;background:#eee}\n"
-    "body{display:flex;flex-direction:column}\n"
-    "[hidden]{display:none!important}\n"
-    ".bar{flex:none;height:40px;box-sizing:border-box;padding:8px 12px;background:#fff;"
+constexpr std::string_view kStyle =
+    "#viewer{position:fixed;left:0;top:0;right:0;bottom:0;z-index:10;display:flex;flex-direction:column;"
+    "background:#eee}\n"
+    "html.viewing{overflow:hidden}\n"
+    "#viewer .bar{flex:none;height:40px;box-sizing:border-box;padding:8px 12px;background:#fff;"
     "border-bottom:1px solid #bbb;white-space:nowrap;overflow:hidden;font-size:14px;line-height:24px}\n"
-    ".bar a,.bar span{margin-right:1em}\n"
-    ".bar a:not([href]){color:#999}\n"
-    "#name{font-weight:bold}\n"
-    ".help{color:#666;font-size:12px}\n"
-    ".main{flex:1;display:flex;min-height:0}\n"
+    "#viewer .bar a,#viewer .bar span{margin-right:1em}\n"
+    "#viewer .bar a:not([href]){color:#999}\n"
+    "#v-name{font-weight:bold}\n"
+    "#viewer .help{color:#666;font-size:12px}\n"
+    "#viewer .main{flex:1;display:flex;min-height:0}\n"
     "#stage{flex:1;position:relative;overflow:hidden;background:#fff;cursor:grab;touch-action:none}\n"
     "#stage.drag{cursor:grabbing}\n"
     "#pic{position:absolute;left:0;top:0;max-width:none;user-select:none;-webkit-user-drag:none}\n"
     "#nopic{padding:2em;color:#a00}\n"
-    ".side{flex:none;width:340px;overflow:auto;padding:8px 12px;border-left:1px solid #bbb;font-size:13px}\n"
-    ".side h2{font-size:16px;margin:4px 0}\n"
-    "pre{font-size:12px;white-space:pre-wrap;overflow-wrap:anywhere}\n"
-    "#lines{white-space:pre;overflow-x:auto}\n"
-    ".warn{color:#a50}.msg{color:#a00}\n"
-    "</style>\n";
+    "#viewer .side{flex:none;width:340px;overflow:auto;padding:8px 12px;border-left:1px solid #bbb;font-size:13px}\n"
+    "#viewer h2{font-size:16px;margin:4px 0}\n"
+    "#viewer pre{font-size:12px;white-space:pre-wrap;overflow-wrap:anywhere}\n"
+    "#v-lines{white-space:pre!important;overflow-x:auto}\n"
+    "#v-message{color:#a00}\n";
 
 constexpr std::string_view kScript =
     "<script>\n"
     "(function () {\n"
-    "  var list = JSON.parse(document.getElementById('list').textContent);\n"
-    "  var links = document.body.dataset;\n"
+    "  var list = JSON.parse(document.getElementById('v-list').textContent);\n"
+    "  var viewer = document.getElementById('viewer'), links = viewer.dataset;\n"
     "  var stage = document.getElementById('stage'), pic = document.getElementById('pic');\n"
-    "  var nopic = document.getElementById('nopic'), prev = document.getElementById('prev');\n"
-    "  var next = document.getElementById('next'), back = document.getElementById('back');\n"
-    "  var cur = 0, s = 1, x = 0, y = 0, nw = 0, nh = 0, drag = null;\n"
-    "  document.getElementById('help').hidden = false;\n"
+    "  var nopic = document.getElementById('nopic'), prev = document.getElementById('v-prev');\n"
+    "  var next = document.getElementById('v-next'), back = document.getElementById('v-back');\n"
+    "  var title = document.title, cur = -1, s = 1, x = 0, y = 0, nw = 0, nh = 0, drag = null;\n"
+    "  Array.prototype.forEach.call(document.querySelectorAll('.thumb'), function (a, i) {\n"
+    "    a.setAttribute('href', '#view-' + i);\n"
+    "  });\n"
     "  function at() {\n"
     "    var h = decodeURIComponent(location.hash.slice(1));\n"
-    "    if (h === 'end') return list.length - 1;\n"
-    "    var n = parseInt(h, 10);\n"
+    "    if (h.indexOf('view-') !== 0) return -1;\n"
+    "    if (h === 'view-end') return list.length - 1;\n"
+    "    var n = parseInt(h.slice(5), 10);\n"
     "    return n >= 0 ? Math.min(n, list.length - 1) : 0;\n"
     "  }\n"
-    "  function put(id, text) { document.getElementById(id).textContent = text; }\n"
+    "  function put(id, text) { document.getElementById('v-' + id).textContent = text; }\n"
     "  function link(a, href) {\n"
     "    if (href) a.setAttribute('href', href); else a.removeAttribute('href');\n"
     "  }\n"
@@ -66,7 +67,7 @@ constexpr std::string_view kScript =
     "    stage.setAttribute('data-scale', String(s));\n"
     "  }\n"
     "  function fit() {\n"
-    "    if (!pic.naturalWidth) return;\n"
+    "    if (cur === -1 || !pic.naturalWidth) return;\n"
     "    nw = pic.naturalWidth;\n"
     "    nh = pic.naturalHeight || nw;\n"
     "    var w = stage.clientWidth, h = stage.clientHeight;\n"
@@ -86,7 +87,19 @@ constexpr std::string_view kScript =
     "    draw();\n"
     "  }\n"
     "  function show() {\n"
-    "    cur = at();\n"
+    "    var was = cur;\n"
+    "    cur = list.length ? at() : -1;\n"
+    "    viewer.hidden = cur === -1;\n"
+    "    document.documentElement.classList.toggle('viewing', cur !== -1);\n"
+    "    if (cur === -1) {\n"
+    "      document.title = title;\n"
+    "      pic.removeAttribute('src');\n"
+    "      if (was !== -1) {\n"
+    "        var cell = document.getElementById('c' + was);\n"
+    "        if (cell) cell.scrollIntoView({ block: 'nearest' });\n"
+    "      }\n"
+    "      return;\n"
+    "    }\n"
     "    var e = list[cur];\n"
     "    put('name', e.name);\n"
     "    put('title', e.title);\n"
@@ -95,11 +108,10 @@ constexpr std::string_view kScript =
     "    put('warnings', e.warnings.join('\\n'));\n"
     "    put('message', e.message);\n"
     "    document.title = (e.title || e.name) + ' — ' + links.heading;\n"
-    "    document.body.setAttribute('data-index', String(cur));\n"
-    "    link(prev, cur > 0 ? '#' + (cur - 1) : links.prev);\n"
-    "    link(next, list.length - 1 > cur ? '#' + (cur + 1) : links.next);\n"
-    "    back.setAttribute('href', links.page + '#c' + cur);\n"
-    "    var files = document.getElementById('files');\n"
+    "    link(prev, cur > 0 ? '#view-' + (cur - 1) : links.prev);\n"
+    "    link(next, list.length - 1 > cur ? '#view-' + (cur + 1) : links.next);\n"
+    "    back.setAttribute('href', '#c' + cur);\n"
+    "    var files = document.getElementById('v-files');\n"
     "    files.textContent = '';\n"
     "    e.files.forEach(function (f) {\n"
     "      var li = document.createElement('li'), a = document.createElement('a');\n"
@@ -122,6 +134,7 @@ constexpr std::string_view kScript =
     "      nopic.hidden = false;\n"
     "      nopic.textContent = e.message || '絵はありません';\n"
     "    }\n"
+    "    back.focus();\n"
     "  }\n"
     "  function go(a) { if (a.hasAttribute('href')) location.href = a.href; }\n"
     "  stage.addEventListener('wheel', function (ev) {\n"
@@ -146,7 +159,7 @@ constexpr std::string_view kScript =
     "  stage.addEventListener('pointerup', stop);\n"
     "  stage.addEventListener('pointercancel', stop);\n"
     "  document.addEventListener('keydown', function (ev) {\n"
-    "    if (ev.ctrlKey || ev.metaKey || ev.altKey) return;\n"
+    "    if (cur === -1 || ev.ctrlKey || ev.metaKey || ev.altKey) return;\n"
     "    var cx = stage.clientWidth / 2, cy = stage.clientHeight / 2;\n"
     "    if (ev.key === '+' || ev.key === '=') zoom(1.25, cx, cy);\n"
     "    else if (ev.key === '-' || ev.key === '_') zoom(0.8, cx, cy);\n"
@@ -166,26 +179,22 @@ constexpr std::string_view kScript =
 
 }  // namespace
 
-std::string viewer_html(const PageLinks& links, const std::string& label, const std::string& list) {
-    std::string s(kHead);
-    s += "<title>" + links.heading + " — " + label + "</title>\n</head>\n";
+std::string_view viewer_style() { return kStyle; }
+
+std::string viewer_html(const PageLinks& links, const std::string& list) {
     // What the script needs of the gallery, in attributes: they read alike
     // as HTML and as XML.
-    s += "<body data-heading=\"" + links.heading + "\" data-page=\"" + links.self + "\" data-prev=\"" +
-         links.prev_viewer + "\" data-next=\"" + links.next_viewer + "\">\n";
-    s += "<div class=\"bar\"><a id=\"prev\" rel=\"prev\">‹ 前</a><a id=\"next\" rel=\"next\">次 ›</a>"
-         "<a id=\"back\" href=\"" + links.self + "\">一覧</a><span id=\"name\"></span><span id=\"title\"></span>"
-         "<span id=\"help\" class=\"help\" hidden=\"hidden\">ホイール・+・− で拡大縮小、ドラッグで移動、0 で全体、"
-         "← → で前後</span></div>\n";
+    std::string s = "<div id=\"viewer\" hidden=\"hidden\" role=\"dialog\" aria-label=\"図形\" data-heading=\"" +
+                    links.heading + "\" data-prev=\"" + links.prev_viewer + "\" data-next=\"" + links.next_viewer + "\">\n";
+    s += "<div class=\"bar\"><a id=\"v-prev\" rel=\"prev\">‹ 前</a><a id=\"v-next\" rel=\"next\">次 ›</a>"
+         "<a id=\"v-back\" href=\"#\">一覧</a><span id=\"v-name\"></span><span id=\"v-title\"></span>"
+         "<span class=\"help\">ホイール・+・− で拡大縮小、ドラッグで移動、0 で全体、← → で前後、Esc で一覧</span></div>\n";
     s += "<div class=\"main\"><div id=\"stage\"><img id=\"pic\" alt=\"\" hidden=\"hidden\"/>"
          "<div id=\"nopic\" hidden=\"hidden\"></div></div>\n"
-         "<div class=\"side\"><h2 id=\"heading\"></h2><pre id=\"lines\"></pre><pre id=\"warnings\" class=\"warn\"></pre>"
-         "<div id=\"message\" class=\"msg\"></div><ul id=\"files\"></ul></div></div>\n";
-    s += "<noscript><p>図形はスクリプトで表示します。<a href=\"" + links.self + "\">" + links.heading + " " + label +
-         "</a>の一覧から各ファイルを開けます。</p></noscript>\n";
-    s += "<script type=\"application/json\" id=\"list\">" + list + "</script>\n";
+         "<div class=\"side\"><h2 id=\"v-heading\"></h2><pre id=\"v-lines\"></pre><pre id=\"v-warnings\" class=\"warn\"></pre>"
+         "<div id=\"v-message\"></div><ul id=\"v-files\"></ul></div></div>\n</div>\n";
+    s += "<script type=\"application/json\" id=\"v-list\">" + list + "</script>\n";
     s += kScript;
-    s += "</body>\n</html>\n";
     return s;
 }
 
