@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "batch/gallery.h"
+#include "batch/inputs.h"
 #include "batch/job.h"
 #include "batch/naming.h"
 #include "batch/progress.h"
@@ -71,9 +72,10 @@ void write_block(Writer& err, const std::string& name, const OutputNames::Choice
 }
 
 struct Batch {
-    Batch(const CommandLine& c, RunIo& i, BatchTarget t, OutputNames& n) : cl(c), io(i), target(std::move(t)), names(n) {}
+    Batch(const std::vector<BatchInput>& d, RunIo& i, BatchTarget t, OutputNames& n)
+        : drawings(d), io(i), target(std::move(t)), names(n) {}
 
-    const CommandLine& cl;
+    const std::vector<BatchInput>& drawings;
     RunIo& io;
     BatchTarget target;
     OutputNames& names;
@@ -95,7 +97,7 @@ struct Batch {
     };
 
     bool convert_one(std::size_t i, const OutputNames::Choice& choice, Progress& progress, Rows& rows) {
-        const std::string& name = cl.drawing_names[i];
+        const std::string& name = drawings[i].name;
         DrawingResult result;
         try {
             result = convert_into_directory(target, name, choice.stem, rows.err);
@@ -107,7 +109,8 @@ struct Batch {
         if (choice.renamed || !rows.messages.empty()) {
             std::lock_guard<std::mutex> lock(err_mutex);
             progress.clear_locked();
-            write_block(io.err, name, choice, output_stem_of(name), target.extension, rows.messages);
+            write_block(io.err, name, choice, drawings[i].folder + output_stem_of(name), target.extension,
+                        rows.messages);
             io.err.flush();
         }
         rows.messages.clear();
@@ -137,7 +140,7 @@ struct Batch {
     }
 
     void work(Progress& progress) {
-        const std::size_t count = cl.drawing_names.size();
+        const std::size_t count = drawings.size();
         Rows rows;
         // One converter per worker, made only under a UTF-8 locale.
         if (io.err.transcoding()) rows.err.transcode_from_sjis(true);
@@ -150,7 +153,7 @@ struct Batch {
                     std::lock_guard<std::mutex> lock(next_mutex);
                     if (next >= count) break;
                     i = next++;
-                    choice = names.assign(cl.drawing_names[i]);
+                    choice = names.assign(drawings[i].name, drawings[i].folder);
                 }
                 ok = convert_one(i, choice, progress, rows);
             } catch (...) {
@@ -195,12 +198,19 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     SideFileClaims claims;
     if (cl.options.format == OutputFormat::tpic) target.claims = &claims;
 
-    const std::size_t count = cl.drawing_names.size();
+    // Folders are walked before anything is converted, so that the
+    // drawings are known and ordered.
+    BatchInputs inputs = collect_inputs(cl.drawing_names, io.err);
+    io.err.flush();
+    const std::size_t count = inputs.drawings.size();
     OutputNames names(target.directory, target.extension, cl.options.format == OutputFormat::tikz);
-    // Nothing in a directory made just now can be an input.
+    // Nothing in a directory made just now can be an input, nor can a
+    // drawing found in a folder: no output of a run ends in ".drh".
     if (!fresh)
-        for (const std::string& name : cl.drawing_names) names.add_input(drawing_path_of(name));
-    Batch batch(cl, io, std::move(target), names);
+        for (const BatchInput& input : inputs.drawings)
+            if (!input.walked) names.add_input(drawing_path_of(input.name));
+    Batch batch(inputs.drawings, io, std::move(target), names);
+    batch.failed += inputs.failed;
 
     int status = 0;
     std::unique_ptr<Gallery> gallery;

@@ -1,6 +1,8 @@
 #include "batch/job.h"
 
+#include <cerrno>
 #include <memory>
+#include <sys/stat.h>
 #include <new>
 #include <unistd.h>
 
@@ -67,8 +69,9 @@ private:
 // only, never the drawing: it writes to a writer that remembers errors and
 // reports nothing of its own.
 struct Preview {
-    Preview(const BatchTarget& target, const std::string& stem) : path(target.directory + stem + ".svg") {
-        if (!file.open(target.directory, target.unnamed_files)) return;
+    Preview(const BatchTarget& target, const std::string& directory, const std::string& stem)
+        : path(target.directory + stem + ".svg") {
+        if (!file.open(directory, target.unnamed_files)) return;
         out = std::make_unique<Writer>(file.fd(), Writer::ErrorMode::remember, path);
         ctx = std::make_unique<Context>(*out, quiet);
         ctx->options = target.options;
@@ -90,14 +93,31 @@ struct Preview {
     std::unique_ptr<DrawingWriter> writer;
 };
 
+// Makes the folders of `folder` ("a/b/") below `base`, as far as missing.
+bool make_folders(const std::string& base, const std::string& folder) {
+    for (std::size_t end = folder.find('/'); end != std::string::npos; end = folder.find('/', end + 1)) {
+        const std::string path = base + folder.substr(0, end);
+        if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 DrawingResult convert_into_directory(const BatchTarget& target, const std::string& drawing_name,
                                      const std::string& stem, Writer& err) {
     DrawingResult result;
+    // A stem below a folder ("1994/FIG") puts the output and its images
+    // in that folder, named from the last part alone.
+    const std::size_t slash = stem.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : stem.substr(0, slash + 1);
+    const std::string directory = target.directory + folder;
     const std::string path = target.directory + stem + target.extension;
     StagedFile file;
-    if (!file.open(target.directory, target.unnamed_files)) {
+    bool opened = file.open(directory, target.unnamed_files);
+    if (!opened && errno == ENOENT && !folder.empty() && make_folders(target.directory, folder))
+        opened = file.open(directory, target.unnamed_files);
+    if (!opened) {
         FatalError e(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), false);
         e.write_to(err);
         result.message = e.message();
@@ -106,16 +126,18 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     Writer out(file.fd(), Writer::ErrorMode::fatal, path);
     Context ctx(out, err);
     ctx.options = target.options;
-    ctx.image_directory = target.directory;
-    ctx.output_stem = stem;
+    ctx.image_directory = directory;
+    ctx.output_stem = stem.substr(slash == std::string::npos ? 0 : slash + 1);
     if (target.claims != nullptr)
-        ctx.claim_side_file = [claims = target.claims](const std::string& name) { return claims->claim(name); };
+        ctx.claim_side_file = [claims = target.claims, &folder](const std::string& name) {
+            return claims->claim(folder + name);
+        };
     try {
         try {
             Decoder dec(ctx);
             std::unique_ptr<DrawingWriter> writer = make_writer(ctx);
             std::unique_ptr<Preview> preview;
-            if (target.svg_preview) preview = std::make_unique<Preview>(target, stem);
+            if (target.svg_preview) preview = std::make_unique<Preview>(target, directory, stem);
             RecordingWriter recording(*writer, preview ? preview->writer.get() : nullptr, result);
             decode_drawing(dec, drawing_name, recording);
             out.flush();
@@ -123,7 +145,7 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
                 throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" に書き込めません\n">()), false);
             result.ok = true;
             result.files.push_back(stem + target.extension);
-            result.files.insert(result.files.end(), ctx.written_files.begin(), ctx.written_files.end());
+            for (const std::string& name : ctx.written_files) result.files.push_back(folder + name);
             if (preview && preview->commit()) result.files.push_back(stem + ".svg");
         } catch (const std::bad_alloc&) {
             throw FatalError(std::string(sj<"! メモリーが足りません\n">()), false);
@@ -137,7 +159,7 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     }
     if (!result.ok) {
         file.discard();
-        for (const std::string& name : ctx.written_files) ::unlink((target.directory + name).c_str());
+        for (const std::string& name : ctx.written_files) ::unlink((directory + name).c_str());
     }
     return result;
 }

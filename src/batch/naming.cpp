@@ -17,7 +17,8 @@ std::string OutputNames::key(const std::string& stem) const {
     std::string k = stem;
     for (char& c : k) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (tex_safe_images_ && !tex_plain(c)) c = '_';
+        // A folder's "/" stays: images live in their drawing's folder.
+        if (tex_safe_images_ && !tex_plain(c) && c != '/') c = '_';
     }
     return k;
 }
@@ -69,8 +70,8 @@ bool OutputNames::is_input(const std::string& path) const {
     return inputs_.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}) != 0;
 }
 
-OutputNames::Choice OutputNames::assign(const std::string& drawing_name) {
-    const std::string own = output_stem_of(drawing_name);
+OutputNames::Choice OutputNames::assign(const std::string& drawing_name, const std::string& folder) {
+    const std::string own = folder + output_stem_of(drawing_name);
     const std::string own_key = key(own);
     auto known = next_suffix_.find(own_key);
     Choice choice;

@@ -52,8 +52,10 @@ public:
         bool renamed = false;      // not the drawing's own stem
         bool input_in_way = false; // renamed because the output would replace an input
     };
-    // The stem of the next drawing in command-line order.
-    Choice assign(const std::string& drawing_name);
+    // The stem of the next drawing in command-line order; `folder` (empty
+    // or ending in "/") is its place below the output directory, and the
+    // stem begins with it.
+    Choice assign(const std::string& drawing_name, const std::string& folder = std::string());
 
 private:
     std::string key(const std::string& stem) const;

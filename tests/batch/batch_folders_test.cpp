@@ -1,0 +1,93 @@
+// Folders as batch input: what a walk takes, in which order, and where
+// the outputs land below the output directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "batch_fixture.h"
+#include "text/sjis.h"
+
+using namespace kestrode::build;
+using namespace kestrode::testing;
+using kestrode::sj;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file below `dir`, as paths relative to it, sorted.
+std::vector<std::string> tree_of(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (!e.is_directory()) names.push_back(fs::relative(e.path(), dir).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One tree with what archives hold: drawings in either case of extension,
+// hidden entries, other files, a folder named like a drawing, an empty
+// folder, a link loop and a link that leads nowhere.
+TEST(BatchFolders, WalkTakesDrawingsAndMirrorsTheTree) {
+    ScratchDir dir;
+    Bytes drawing = small_drawing("t", 1);
+    for (const char* name : {"a/A.DRH", "a/b.drh", "a/.hidden.DRH", "a/.old/X.DRH", "a/notes.txt", "a/1994/FIG.DRH",
+                             "a/1994/fig.Drh", "a/1994/05/DEEP.DRH", "a/sub.DRH/IN.DRH", "a/x.drh.bak"})
+        dir.write(name, drawing);
+    fs::create_directory(dir.file("a/empty"));
+    fs::create_directory_symlink("..", dir.file("a/1994/up"));
+    fs::create_symlink("nowhere.drh", dir.file("a/gone.drh"));
+    RunResult r = run_batch_args({"--jobs=2", "--output-dir=" + dir.file("out"), dir.file("a")});
+    EXPECT_EQ(r.status, 1);  // gone.drh cannot be opened
+    EXPECT_EQ(tree_of(dir.file("out")), (std::vector<std::string>{"1994/05/DEEP.tex", "1994/FIG.tex",
+                                                                  "1994/fig-2.tex", "A.tex", "b.tex",
+                                                                  "sub.DRH/IN.tex"}));
+    // Converted as a single run of the same file would.
+    ScratchDir single;
+    EXPECT_EQ(dir.read("out/1994/fig-2.tex"), convert(single, drawing, {}, "fig.Drh").out);
+    std::vector<std::string> lines = lines_of(r.err);
+    std::string a = dir.file("a");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         a + "/1994/up: " + std::string(sj<"フォルダ ">()) + a + std::string(sj<" と同じフォルダなので辿りません">()),
+                         a + "/1994/fig.Drh: " + std::string(sj<"出力 ">()) + "1994/fig.tex" +
+                             std::string(sj<" は他の図形の出力と重なるので ">()) + "1994/fig-2.tex" +
+                             std::string(sj<" とします">()),
+                         a + "/gone.drh: ! " + a + "/gone.drh" + std::string(sj<" がオープン出来ません">())}))
+        << r.err;
+}
+
+// Files and folders mixed on the command line, in their order; a name that
+// is neither is reported and the rest go on.
+TEST(BatchFolders, FilesFoldersAndMissingNamesMix) {
+    ScratchDir dir;
+    dir.write("one/X.DRH", small_drawing("x", 1));
+    dir.write("Y.DRH", small_drawing("y", 2));
+    fs::create_directory(dir.file("none"));
+    RunResult r = run_batch_args({"--format=svg", "--output-dir=" + dir.file("out"), dir.file("Y.DRH"),
+                                  dir.file("MISSING"), dir.file("one/"), dir.file("none")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(tree_of(dir.file("out")), (std::vector<std::string>{"X.svg", "Y.svg", "index.html"}));
+    std::vector<std::string> lines = lines_of(r.err);
+    ASSERT_EQ(lines.size(), 2u) << r.err;
+    EXPECT_EQ(lines[0], dir.file("none") + std::string(sj<": 図形のファイル (.drh) がありません">()));
+    EXPECT_EQ(lines[1].rfind(dir.file("MISSING") + ": ! ", 0), 0u) << lines[1];
+    // The gallery lists them in command-line order, the folder's where it was named.
+    std::string page = dir.read("out/index.html");
+    EXPECT_LT(page.find("Y.svg"), page.find("X.svg"));
+}
+
+// An unreadable folder is reported with its reason and counts as failed;
+// the rest of the tree goes on. Root reads every folder: skipped there.
+TEST(BatchFolders, UnreadableFolderIsReported) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    ScratchDir dir;
+    dir.write("a/locked/X.DRH", small_drawing("x", 1));
+    dir.write("a/open/Y.DRH", small_drawing("y", 1));
+    fs::permissions(dir.file("a/locked"), fs::perms::none);
+    RunResult r = run_batch_args({"--output-dir=" + dir.file("out"), dir.file("a")});
+    fs::permissions(dir.file("a/locked"), fs::perms::owner_all);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, dir.file("a/locked") + std::string(sj<": ! フォルダが読めません(読む権限がありません)\n">()));
+    EXPECT_TRUE(dir.exists("out/open/Y.tex"));
+}
+
+}  // namespace
