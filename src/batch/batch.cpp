@@ -118,6 +118,7 @@ struct Batch {
             Gallery::Entry entry;
             entry.ok = result.ok;
             entry.drawing_name = name;
+            if (drawings[i].walked) entry.archive_path = drawings[i].folder + name.substr(name.rfind('/') + 1);
             entry.stem = choice.stem;
             const std::string svg = choice.stem + ".svg";
             if (std::find(result.files.begin(), result.files.end(), svg) != result.files.end()) entry.picture = svg;

@@ -41,6 +41,7 @@ public:
     struct Entry {
         bool ok = false;
         std::string drawing_name;  // as given
+        std::string archive_path;  // as shown: found in a folder, its path below the folder named
         std::string stem;          // its stem in the output directory, perhaps with folders
         std::string picture;       // the SVG to show, relative to the directory; empty: none
         std::vector<std::string> files;  // converted files, relative to the directory

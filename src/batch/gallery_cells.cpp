@@ -146,9 +146,7 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8) 
     r.damaged = !e.warnings.empty();
     std::size_t slash = e.stem.rfind('/');
     if (slash != std::string::npos) r.folder = e.stem.substr(0, slash);
-    // The path in the archive: the stem's folders and the drawing's own name.
-    std::string path = e.drawing_name;
-    if (!r.folder.empty()) path = r.folder + "/" + file_name_of(e.drawing_name);
+    const std::string& path = e.archive_path.empty() ? e.drawing_name : e.archive_path;
     const std::string name = text(path, false, utf8);
     const std::string title = text(e.title, true, utf8);
     std::string warnings;

@@ -134,6 +134,7 @@ Gallery::Entry entry(const std::string& stem, bool ok = true) {
     Gallery::Entry e;
     e.ok = ok;
     e.drawing_name = "/media/old/" + stem + ".DRH";
+    e.archive_path = stem + ".DRH";
     e.stem = stem;
     if (ok) {
         e.picture = stem + ".svg";
@@ -222,6 +223,27 @@ TEST(Gallery, PagesPerFolderAndOfAtMostAFewHundred) {
     EXPECT_NE(read_file(dir, "page-1.html").find("<div class=\"cell failed\" id=\"c7\"><a class=\"thumb\" href=\"#c7\">"
                                                  "<span class=\"msg\">broken</span>"),
               std::string::npos);
+}
+
+// A folder given: a page per folder, each drawing shown by its path below
+// the folder, linked relative to the pages.
+TEST(Gallery, FolderInputGivesAPagePerFolder) {
+    ScratchDir dir;
+    for (const char* name : {"arc/TOP.DRH", "arc/1994/FIG.DRH", "arc/1994/G.drh", "arc/1995/H.DRH"})
+        dir.write(name, small_drawing("t", 1));
+    RunResult r = run_batch_args({"--format=svg", "--output-dir=" + dir.file("out/"), dir.file("arc")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string index = dir.read("out/index.html");
+    EXPECT_NE(index.find("<h1>out</h1>"), std::string::npos);
+    EXPECT_NE(index.find("<li><a href=\"page-1.html\">1994 · 1–2</a> (2)</li>\n"
+                         "<li><a href=\"page-2.html\">1995 · 1–1</a> (1)</li>\n"
+                         "<li><a href=\"page-3.html\">1–1</a> (1)</li>\n"),
+              std::string::npos)
+        << index;
+    const std::string page = dir.read("out/page-1.html");
+    EXPECT_NE(page.find("<a class=\"thumb\" href=\"1994/FIG.svg\"><img src=\"1994/FIG.svg\""), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"1994/G.svg\">1994/G.drh</a>"), std::string::npos) << page;
+    EXPECT_NE(dir.read("out/page-3.html").find("<a href=\"TOP.svg\">TOP.DRH</a>"), std::string::npos);
 }
 
 TEST(Gallery, HeadingIsTheDirectorysOwnName) {
