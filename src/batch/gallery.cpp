@@ -62,7 +62,8 @@ void Gallery::place(Row&& row) {
     ++next_;
     if (row.head.empty()) {  // a drawing whose cell could not be made
         row.head = "<div class=\"cell failed\" id=\"c";
-        row.tail = "<span class=\"msg\">変換出来ませんでした</span></a><div class=\"caption\"></div></div>\n";
+        row.image = "<span class=\"msg\">変換出来ませんでした</span>";
+        row.tail = "</a><div class=\"caption\"></div></div>\n";
         row.view = "{\"name\":\"\",\"title\":\"\",\"svg\":\"\",\"files\":[],\"lines\":[],\"warnings\":[],"
                    "\"message\":\"変換出来ませんでした\"}";
     }
@@ -102,7 +103,13 @@ void Gallery::close_page(bool more) {
     for (std::size_t i = 0; i < current_.size(); ++i) {
         const Row& r = current_[i];
         const std::string n = std::to_string(i);
-        cells += r.head + n + "\"><a class=\"thumb\" href=\"" + (r.picture.empty() ? "#c" + n : r.picture) + "\">" + r.tail;
+        cells += r.head + n + "\"><a class=\"thumb\" href=\"" + (r.picture.empty() ? "#c" + n : r.picture) + "\">";
+        if (i < kEagerCells || r.picture.empty()) {
+            cells += r.image;
+        } else {
+            cells += "<noscript>" + r.image + "</noscript>";
+        }
+        cells += r.tail;
         if (i) views += ",\n";
         views += r.view;
     }

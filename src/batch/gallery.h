@@ -35,6 +35,11 @@ namespace kestrode {
 class Gallery {
 public:
     static constexpr std::size_t kPageSize = 200;
+    // Cells past the first screens get their pictures by script as they
+    // come near the window: headless Chromium loads every lazy image of a
+    // page before it counts the page drawn. Without script they come from
+    // a <noscript>.
+    static constexpr std::size_t kEagerCells = 32;
 
     // What the gallery shows of one drawing. Texts are Shift-JIS where
     // the drawing or a message gave them, names are bytes as given.
@@ -61,7 +66,7 @@ public:
         std::size_t index = 0;  // from 0, each once, in any order and from any thread
         bool ok = false, damaged = false;
         std::string folder;
-        std::string head, tail;  // the cell's HTML
+        std::string head, image, tail;  // the cell's HTML: its start, its thumbnail, the rest
         std::string picture;     // the thumbnail's link without script
         std::string view;        // its entry in the viewer's list (JSON)
     };

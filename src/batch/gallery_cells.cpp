@@ -159,13 +159,13 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8) 
     r.head = std::string("<div class=\"cell") + (e.ok ? "" : " failed") + (r.damaged ? " damaged" : "") + "\" id=\"c";
     if (!e.picture.empty()) {
         r.picture = href(e.picture);
-        r.tail = "<img src=\"" + href(e.picture) + "\" loading=\"lazy\" alt=\"" + (title.empty() ? name : title) + "\"/>";
+        r.image = "<img src=\"" + href(e.picture) + "\" loading=\"lazy\" alt=\"" + (title.empty() ? name : title) + "\"/>";
     } else {
         std::string shown;
         append_xml_escaped(shown, e.ok ? std::string("絵はありません") : message.empty() ? "変換出来ませんでした" : message);
-        r.tail = "<span class=\"msg\">" + shown + "</span>";
+        r.image = "<span class=\"msg\">" + shown + "</span>";
     }
-    r.tail += "</a><div class=\"caption\"><div class=\"name\">";
+    r.tail = "</a><div class=\"caption\"><div class=\"name\">";
     if (!e.files.empty()) {
         r.tail += "<a href=\"" + href(e.files.front()) + "\">" + name + "</a>";
     } else {

@@ -145,7 +145,7 @@ constexpr std::string_view kScript =
     "  stage.addEventListener('pointerdown', function (ev) {\n"
     "    if (ev.button !== 0) return;\n"
     "    drag = { x: ev.clientX - x, y: ev.clientY - y };\n"
-    "    stage.setPointerCapture(ev.pointerId);\n"
+    "    try { stage.setPointerCapture(ev.pointerId); } catch (err) { /* a pointer the page does not know */ }\n"
     "    stage.classList.add('drag');\n"
     "    ev.preventDefault();\n"
     "  });\n"
