@@ -84,6 +84,7 @@ struct Batch {
     std::mutex next_mutex;  // guards next and names
     std::size_t next = 0;
     std::atomic<std::size_t> failed{0};
+    std::atomic<std::size_t> damaged{0};  // converted, with warnings
 
     // Converts drawing i and reports it; true when it converted.
     // What one worker keeps from drawing to drawing: its gallery rows not
@@ -96,7 +97,8 @@ struct Batch {
         Writer err{&messages};
     };
 
-    bool convert_one(std::size_t i, const OutputNames::Choice& choice, Progress& progress, Rows& rows) {
+    bool convert_one(std::size_t i, const OutputNames::Choice& choice, Progress& progress, Rows& rows,
+                     bool& was_damaged) {
         const std::string& name = drawings[i].name;
         DrawingResult result;
         try {
@@ -106,6 +108,7 @@ struct Batch {
             rows.err.put(sj<"! メモリーが足りません\n">());
         }
         rows.err.flush();
+        was_damaged = result.ok && !result.warnings.empty();
         if (choice.renamed || !rows.messages.empty()) {
             std::lock_guard<std::mutex> lock(err_mutex);
             progress.clear_locked();
@@ -148,7 +151,7 @@ struct Batch {
         for (;;) {
             std::size_t i = count;
             OutputNames::Choice choice;
-            bool ok = false;
+            bool ok = false, was_damaged = false;
             try {
                 {
                     std::lock_guard<std::mutex> lock(next_mutex);
@@ -156,7 +159,7 @@ struct Batch {
                     i = next++;
                     choice = names.assign(drawings[i].name, drawings[i].folder);
                 }
-                ok = convert_one(i, choice, progress, rows);
+                ok = convert_one(i, choice, progress, rows, was_damaged);
             } catch (...) {
                 // Nothing may end a worker early: the run waits for every drawing.
                 if (i == count) break;
@@ -169,7 +172,8 @@ struct Batch {
                 }
             }
             if (!ok) failed.fetch_add(1);
-            progress.done_one(!ok);
+            if (was_damaged) damaged.fetch_add(1);
+            progress.done_one(!ok, was_damaged);
         }
         if (gallery != nullptr) {
             try {
@@ -211,7 +215,6 @@ int run_batch(const CommandLine& cl, RunIo& io) {
         for (const BatchInput& input : inputs.drawings)
             if (!input.walked) names.add_input(drawing_path_of(input.name));
     Batch batch(inputs.drawings, io, std::move(target), names);
-    batch.failed += inputs.failed;
 
     int status = 0;
     std::unique_ptr<Gallery> gallery;
@@ -252,7 +255,17 @@ int run_batch(const CommandLine& cl, RunIo& io) {
         io.err.line(sj<"! ">(), gallery->failed_page(), sj<" に書き込めません\n">());
         status = 1;
     }
-    return batch.failed.load() > 0 ? 1 : status;
+    const std::size_t failed = batch.failed.load(), damaged = batch.damaged.load();
+    // The summary: always on a terminal, where the progress line was;
+    // elsewhere only when something went wrong, so that a clean run is quiet.
+    if (io.err_is_terminal || failed > 0 || damaged > 0) {
+        io.err.line(sj<"図形 ">(), static_cast<long>(count), sj<" 個: 変換 ">(), static_cast<long>(count - failed),
+                    sj<" 個 (うち破損 ">(), static_cast<long>(damaged), sj<" 個), 失敗 ">(), static_cast<long>(failed),
+                    sj<" 個\n">());
+    }
+    if (failed > 0 || inputs.failed > 0) return 1;
+    if (cl.strict && damaged > 0) return 1;
+    return status;
 }
 
 }  // namespace kestrode

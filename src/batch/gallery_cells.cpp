@@ -6,7 +6,7 @@
 //   <img src="PICTURE" loading="lazy" alt="TITLE"/> (or the failure's message)
 //   </a><div class="caption"><div class="name"><a href="FILE">PATH</a></div>
 //   <div class="title">TITLE</div><div class="count">要素数 N · W × H mm</div>
-//   <div class="warn" title="EVERY WARNING">損傷: FIRST WARNING</div></div></div>
+//   <div class="warn" title="EVERY WARNING">FIRST WARNING</div></div></div>
 // The viewer's entry: {"name":..,"title":..,"svg":..,"files":[[href,label]..],
 //   "lines":[summary lines],"warnings":[..],"message":..}
 #include <cstdio>
@@ -187,7 +187,7 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8) 
             }
         }
         append_xml_escaped(first, warnings.substr(0, warnings.find('\n')));
-        r.tail += "<div class=\"warn\" title=\"" + all + "\">損傷: " + first + "</div>";
+        r.tail += "<div class=\"warn\" title=\"" + all + "\">" + first + "</div>";
     }
     r.tail += "</div></div>\n";
 

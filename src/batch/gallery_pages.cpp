@@ -105,7 +105,7 @@ std::string nav(const PageLinks& links) {
 std::string counts(std::size_t drawings, std::size_t failed, std::size_t damaged) {
     std::string s = std::to_string(drawings - failed) + " 図形を変換";
     if (failed) s += "、" + std::to_string(failed) + " 図形は変換出来ませんでした";
-    if (damaged) s += "、" + std::to_string(damaged) + " 図形は損傷しています";
+    if (damaged) s += "、" + std::to_string(damaged) + " 図形は破損しています";
     return s;
 }
 
@@ -149,7 +149,7 @@ std::string index_html(const std::string& heading, const std::vector<Gallery::Pa
         s += "<li><a href=\"page-" + std::to_string(i + 1) + ".html\">" + page_label(p, folders[i]) + "</a> (" +
              std::to_string(p.cells) + ")";
         if (p.failed) s += " 失敗 " + std::to_string(p.failed);
-        if (p.damaged) s += " 損傷 " + std::to_string(p.damaged);
+        if (p.damaged) s += " 破損 " + std::to_string(p.damaged);
         s += "</li>\n";
     }
     s += "</ul>\n<div class=\"foot\">" + counts(drawings, failed, damaged) + "</div>\n";

@@ -102,6 +102,10 @@ bool make_folders(const std::string& base, const std::string& folder) {
     return true;
 }
 
+void write_warnings(const Context& ctx, Writer& err) {
+    for (const std::string& warning : ctx.warnings) err.line(warning, "\n");
+}
+
 }  // namespace
 
 DrawingResult convert_into_directory(const BatchTarget& target, const std::string& drawing_name,
@@ -151,12 +155,16 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
             throw FatalError(std::string(sj<"! メモリーが足りません\n">()), false);
         }
     } catch (const FatalError& e) {
+        write_warnings(ctx, err);
         e.write_to(err);  // without the banner: it would follow every broken drawing
         result.message = e.message();
     } catch (const std::exception&) {
+        write_warnings(ctx, err);
         err.put(sj<"! 変換出来ません\n">());
         result.message = sj<"! 変換出来ません\n">();
     }
+    if (result.ok) write_warnings(ctx, err);
+    result.warnings = std::move(ctx.warnings);
     if (!result.ok) {
         file.discard();
         for (const std::string& name : ctx.written_files) ::unlink((directory + name).c_str());

@@ -43,7 +43,8 @@ struct DrawingResult {
 // Converts `drawing_name` to target.directory + stem + target.extension,
 // its images beside it, writing what it reports to `err`. The output
 // appears only complete; a drawing that fails leaves neither it nor any
-// image behind.
+// image behind. What the decoder found damaged is written to `err` too,
+// one "警告: ..." line each, and kept in the result.
 DrawingResult convert_into_directory(const BatchTarget& target, const std::string& drawing_name,
                                      const std::string& stem, Writer& err);
 

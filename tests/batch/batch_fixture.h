@@ -9,6 +9,7 @@
 
 #include "driver/run.h"
 #include "harness.h"
+#include "text/sjis.h"
 
 namespace kestrode::testing {
 
@@ -46,6 +47,14 @@ inline RunResult run_batch_args(std::vector<std::string> args, bool terminal = f
     out.flush();
     err.flush();
     return r;
+}
+
+// The batch's closing line (Shift-JIS): drawings, failed, damaged.
+inline std::string summary_line(int total, int failed, int damaged) {
+    using kestrode::sj;
+    return std::string(sj<"図形 ">()) + std::to_string(total) + std::string(sj<" 個: 変換 ">()) +
+           std::to_string(total - failed) + std::string(sj<" 個 (うち破損 ">()) + std::to_string(damaged) +
+           std::string(sj<" 個), 失敗 ">()) + std::to_string(failed) + std::string(sj<" 個">());
 }
 
 // Sorted names in `dir`, hidden ones included.

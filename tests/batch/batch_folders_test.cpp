@@ -51,7 +51,8 @@ TEST(BatchFolders, WalkTakesDrawingsAndMirrorsTheTree) {
                          a + "/1994/fig.Drh: " + std::string(sj<"出力 ">()) + "1994/fig.tex" +
                              std::string(sj<" は他の図形の出力と重なるので ">()) + "1994/fig-2.tex" +
                              std::string(sj<" とします">()),
-                         a + "/gone.drh: ! " + a + "/gone.drh" + std::string(sj<" がオープン出来ません">())}))
+                         a + "/gone.drh: ! " + a + "/gone.drh" + std::string(sj<" がオープン出来ません">()),
+                         summary_line(7, 1, 0)}))
         << r.err;
 }
 
@@ -67,7 +68,8 @@ TEST(BatchFolders, FilesFoldersAndMissingNamesMix) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(tree_of(dir.file("out")), (std::vector<std::string>{"X.svg", "Y.svg", "index.html"}));
     std::vector<std::string> lines = lines_of(r.err);
-    ASSERT_EQ(lines.size(), 2u) << r.err;
+    ASSERT_EQ(lines.size(), 3u) << r.err;
+    EXPECT_EQ(lines[2], summary_line(3, 1, 0));
     EXPECT_EQ(lines[0], dir.file("none") + std::string(sj<": 図形のファイル (.drh) がありません">()));
     EXPECT_EQ(lines[1].rfind(dir.file("MISSING") + ": ! ", 0), 0u) << lines[1];
     // The gallery lists them in command-line order, the folder's where it was named.

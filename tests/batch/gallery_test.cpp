@@ -189,7 +189,7 @@ TEST(Gallery, PagesPerFolderAndOfAtMostAFewHundred) {
     };
     const std::string index = read_file(dir, "index.html");
     EXPECT_NE(index.find("<h1>g</h1>"), std::string::npos) << index;
-    EXPECT_NE(index.find("455 図形を変換、1 図形は変換出来ませんでした、1 図形は損傷しています"), std::string::npos);
+    EXPECT_NE(index.find("455 図形を変換、1 図形は変換出来ませんでした、1 図形は破損しています"), std::string::npos);
     for (std::size_t p = 0; p < std::size(expected); ++p) {
         const Expect& e = expected[p];
         const std::string number = std::to_string(p + 1);
@@ -215,11 +215,11 @@ TEST(Gallery, PagesPerFolderAndOfAtMostAFewHundred) {
     const std::string page4 = read_file(dir, "page-4.html");
     EXPECT_NE(page4.find("<a href=\"a%20b/X.svg\">a b/X.DRH</a>"), std::string::npos);
     EXPECT_NE(line_with(page4, "id=\"c2\"").find("<div class=\"cell damaged\" id=\"c2\">"), std::string::npos);
-    EXPECT_NE(line_with(page4, "id=\"c2\"").find("<div class=\"warn\" title=\"3 elements あ&#10;more\">損傷: 3 elements あ</div>"),
+    EXPECT_NE(line_with(page4, "id=\"c2\"").find("<div class=\"warn\" title=\"3 elements あ&#10;more\">3 elements あ</div>"),
               std::string::npos)
         << line_with(page4, "id=\"c2\"");
     EXPECT_NE(page4.find("\"warnings\":[\"3 elements あ\",\"more\"]"), std::string::npos);
-    EXPECT_NE(page4.find("3 図形を変換、1 図形は損傷しています"), std::string::npos);
+    EXPECT_NE(page4.find("3 図形を変換、1 図形は破損しています"), std::string::npos);
     EXPECT_NE(read_file(dir, "page-1.html").find("<div class=\"cell failed\" id=\"c7\"><a class=\"thumb\" href=\"#c7\">"
                                                  "<span class=\"msg\">broken</span>"),
               std::string::npos);

@@ -36,6 +36,8 @@ std::string expected_banner() {
                           "      --standalone           : 単独で組版できる文書にする (TikZ)\n"
                           "      --output-dir=DIR       : 全ての DRHfile を DIR に変換する\n"
                           "      --jobs=N               : --output-dir で同時に変換する数\n"
+                          "      --strict               : 壊れた図形にも終了状態 1 を返す\n"
+                          "      --force                : --output-dir の他のファイルも置き換える\n"
                           "      --help                 : ヘルプ (標準出力へ)\n"
                           "      --version              : 版の表示\n">());
 }

@@ -95,6 +95,14 @@ void EveryDrawingHasItsCellAndPagesLinkUp(const Archive& a) {
                          " 図形は変換出来ませんでした"),
               std::string::npos)
         << index.substr(index.find("<div class=\"foot\">"));
+    // Drawing 600, cut short, is the 101st of folder F02: marked on page 5 with its warning.
+    std::ifstream in5(a.out("page-5.html"));
+    std::string page5{std::istreambuf_iterator<char>(in5), std::istreambuf_iterator<char>()};
+    std::size_t cut = page5.find("<div class=\"cell damaged\" id=\"c100\">");
+    ASSERT_NE(cut, std::string::npos);
+    std::string cell = page5.substr(cut, page5.find('\n', cut) - cut);
+    EXPECT_NE(cell.find("<div class=\"warn\" title=\"警告: "), std::string::npos) << cell;
+    EXPECT_NE(index.find(" 図形は破損しています"), std::string::npos);
     for (int p = 1; p <= 2 * kFolders; ++p) EXPECT_TRUE(fs::exists(a.out("page-" + std::to_string(p) + ".html"))) << p;
     std::string error;
     EXPECT_TRUE(xml_well_formed(a.out("index.html"), &error)) << error;
