@@ -195,8 +195,8 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     const bool svg = cl.options.format == OutputFormat::svg;
     target.extension = svg ? ".svg" : ".tex";
     // TikZ gets the gallery too, its pictures from an SVG beside each .tex.
-    const bool with_gallery = svg || cl.options.format == OutputFormat::tikz;
-    target.svg_preview = cl.options.format == OutputFormat::tikz;
+    const bool with_gallery = cl.gallery && (svg || cl.options.format == OutputFormat::tikz);
+    target.svg_preview = with_gallery && !svg;
     target.unnamed_files = StagedFile::unnamed_files_available();
     // TikZ images carry the stem and a number after a "-", so distinct
     // stems keep them apart; tpic images do not.

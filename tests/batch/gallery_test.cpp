@@ -98,9 +98,18 @@ TEST(Gallery, ViewerListHoldsSummaryFilesAndMessage) {
     ScratchDir dir;
     dir.write("T.DRH", small_drawing("FIG", 2, true));
     dir.write("BAD.DRH", Bytes{'x'});
-    RunResult tpic = run_batch_args({"--output-dir=" + dir.file("tpic"), dir.file("T.DRH")});
-    ASSERT_EQ(tpic.status, 0) << tpic.err;
-    EXPECT_FALSE(dir.exists("tpic/index.html"));  // a tpic batch has no gallery
+    // No gallery for tpic, nor with --no-gallery: only the conversions.
+    for (std::vector<std::string> args : {std::vector<std::string>{"--format=tpic"}, {"--format=svg", "--no-gallery"},
+                                          {"--format=tikz", "--no-gallery"}}) {
+        args.push_back("--output-dir=" + dir.file("none"));
+        args.push_back(dir.file("T.DRH"));
+        RunResult r = run_batch_args(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const std::string& name : names_in(dir.file("none")))
+            EXPECT_TRUE(name == "T.tex" || name == "T-1.png" || name == "T-1.eps" || name == "T.pbm" || (name == "T.svg" && args[0] == "--format=svg"))
+                << args[0] << ": " << name;
+        std::filesystem::remove_all(dir.file("none"));
+    }
 
     for (std::string format : {"svg", "tikz"}) {
         SCOPED_TRACE(format);
