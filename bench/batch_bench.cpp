@@ -2,7 +2,8 @@
 // with --jobs=1, one with --jobs=N, and a shell loop that starts kestrode
 // once per drawing; and the peak resident memory of batch runs over a
 // tenth of the archive and over all of it, to show that memory stays flat
-// in the number of drawings. The result is a Markdown table.
+// in the number of drawings; and for SVG and TikZ, what the gallery adds:
+// the same batches with --no-gallery. The result is a Markdown table.
 //
 //   kestrode_batch_bench [--drawings COUNT] [--jobs N] [--format svg|tpic|tikz]
 //                        [--repeat R] [--kestrode PATH] [--keep DIR]
@@ -142,12 +143,13 @@ int main(int argc, char** argv) {
     }
     if (!keep.empty()) return 0;
 
-    auto batch = [&](long j, long first_n) {
+    auto batch = [&](long j, long first_n, bool gallery = true) {
         Outcome best;
         for (int r = 0; r < repeat; ++r) {
             fs::remove_all(root + "/out");
             std::vector<std::string> argv{kestrode, "--format=" + format, "--jobs=" + std::to_string(j),
                                           "--output-dir=out"};
+            if (!gallery) argv.push_back("--no-gallery");
             argv.insert(argv.end(), names.begin(), names.begin() + first_n);
             Outcome o = run(argv, root);
             if (o.status != 0) {
@@ -164,6 +166,9 @@ int main(int argc, char** argv) {
     Outcome many = batch(jobs, count);
     Outcome tenth = batch(jobs, std::max(1L, count / 10));
     Outcome tenth_one = batch(1, std::max(1L, count / 10));
+    const bool gallery = format != "tpic";
+    Outcome bare_one = gallery ? batch(1, count, false) : one;
+    Outcome bare_many = gallery ? batch(jobs, count, false) : many;
 
     fs::remove_all(root + "/out");
     fs::create_directory(root + "/out");
@@ -191,5 +196,10 @@ int main(int argc, char** argv) {
                 tenth.seconds, std::max(1L, count / 10) / tenth.seconds, tenth.peak_kib / 1024);
     std::printf("\nSpeed-up of --jobs=%ld over --jobs=1: %.1fx (at least %.1fx wanted); over the shell loop: %.1fx\n",
                 jobs, one.seconds / many.seconds, jobs / 2.0, loop.seconds / many.seconds);
+    if (gallery)
+        std::printf("The gallery adds %.1f %% to the batch with --jobs=1 (%.2f s without it), %.1f %% with --jobs=%ld "
+                    "(%.2f s without it)\n",
+                    100 * (one.seconds / bare_one.seconds - 1), bare_one.seconds,
+                    100 * (many.seconds / bare_many.seconds - 1), jobs, bare_many.seconds);
     return 0;
 }

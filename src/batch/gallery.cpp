@@ -64,7 +64,7 @@ void Gallery::place(Row&& row) {
         row.head = "<div class=\"cell failed\" id=\"c";
         row.image = "<span class=\"msg\">変換出来ませんでした</span>";
         row.tail = "</a><div class=\"caption\"></div></div>\n";
-        row.view = "{\"name\":\"\",\"title\":\"\",\"svg\":\"\",\"files\":[],\"lines\":[],\"warnings\":[],"
+        row.view = "{\"name\":\"\",\"title\":\"\",\"svg\":\"\",\"files\":[],\"sum\":null,\"warnings\":[],"
                    "\"message\":\"変換出来ませんでした\"}";
     }
     if (!current_.empty() && (row.folder != current_.front().folder || current_.size() == kPageSize))

@@ -7,8 +7,9 @@
 //   </a><div class="caption"><div class="name"><a href="FILE">PATH</a></div>
 //   <div class="title">TITLE</div><div class="count">要素数 N · W × H mm</div>
 //   <div class="warn" title="EVERY WARNING">FIRST WARNING</div></div></div>
-// The viewer's entry: {"name":..,"title":..,"svg":..,"files":[[href,label]..],
-//   "lines":[summary lines],"warnings":[..],"message":..}
+// The viewer's entry: {"name":..,"title":..,"svg":..,"files":[href,..],
+//   "sum":[base name, elements, x0, y0, x1, y1, scale, shift x, shift y] or null,
+//   "warnings":[..],"message":..}; the viewer makes the summary's lines.
 #include <cstdio>
 #include <limits.h>
 #include <stdlib.h>
@@ -54,20 +55,23 @@ std::string message_text(std::string_view message, const std::string& name, Cp93
 void append_json(std::string& out, std::string_view utf8) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    for (char ch : utf8) {
-        unsigned char c = static_cast<unsigned char>(ch);
+    std::size_t plain_from = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        // "<" too, so that no text can close the script that holds the list.
+        if (c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&') continue;
+        out.append(utf8, plain_from, i - plain_from);
+        plain_from = i + 1;
         if (c == '"' || c == '\\') {
             out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c == '<' || c == '>' || c == '&') {
-            // "<" too, so that no text can close the script that holds the list.
+            out += static_cast<char>(c);
+        } else {
             out += "\\u00";
             out += kHex[c >> 4];
             out += kHex[c & 15];
-        } else {
-            out += ch;
         }
     }
+    out.append(utf8, plain_from);
     out += '"';
 }
 
@@ -82,22 +86,11 @@ std::string millimetres(int milli_inches) {
     return format(mm < 100 ? "%.1f" : "%.0f", mm);
 }
 
-// The summary as the tpic output's comment lines give it.
-std::vector<std::string> summary_lines(const Gallery::Entry& e, Cp932ToUtf8& utf8) {
-    return {"変換元ファイル : " + plain(e.base_name, false, utf8),
-            "        見出し : " + plain(e.title, true, utf8),
-            format("    図形要素数 : %6d", e.element_count),
-            format("      図形領域 : (%5d,%5d) - (%5d,%5d) [milli-inch]", e.low_x, e.low_y, e.high_x, e.high_y),
-            format("        拡大率 : %6d/1000", e.scale),
-            format("      シフト量 : (%5d,%5d) [milli-inch]", e.shift_x, e.shift_y)};
-}
-
 std::string_view line_of(std::string_view s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
 
-std::string file_name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 }  // namespace
 
@@ -197,24 +190,25 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8) 
     v += ",\"title\":";
     append_json(v, plain(e.title, true, utf8));
     v += ",\"svg\":";
-    append_json(v, e.picture.empty() ? std::string() : href(e.picture));
+    append_json(v, r.picture);
     v += ",\"files\":[";
     for (std::size_t i = 0; i < e.files.size(); ++i) {
-        v += i ? ",[" : "[";
+        if (i) v += ',';
         append_json(v, href(e.files[i]));
-        v += ',';
-        append_json(v, plain(file_name_of(e.files[i]), false, utf8));
-        v += ']';
     }
-    v += "],\"lines\":[";
+    v += "],\"sum\":";
     if (e.summary) {
-        std::vector<std::string> lines = summary_lines(e, utf8);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i) v += ',';
-            append_json(v, lines[i]);
+        v += '[';
+        append_json(v, plain(e.base_name, false, utf8));
+        for (int n : {e.element_count, e.low_x, e.low_y, e.high_x, e.high_y, e.scale, e.shift_x, e.shift_y}) {
+            v += ',';
+            v += std::to_string(n);
         }
+        v += ']';
+    } else {
+        v += "null";
     }
-    v += "],\"warnings\":[";
+    v += ",\"warnings\":[";
     for (std::size_t i = 0; i < e.warnings.size(); ++i) {
         if (i) v += ',';
         append_json(v, plain(line_of(e.warnings[i]), true, utf8));

@@ -120,19 +120,18 @@ TEST(Gallery, ViewerListHoldsSummaryFilesAndMessage) {
         std::string list = viewer_list(page);
         EXPECT_NE(list.find("\"svg\":\"T.svg\""), std::string::npos) << list;
         EXPECT_NE(list.find("\"title\":\"FIG\""), std::string::npos);
-        EXPECT_NE(list.find("\"    図形要素数 :      3\""), std::string::npos) << list;
-        EXPECT_NE(list.find("\"        拡大率 :   1000/1000\""), std::string::npos);
+        // The summary: name, element count, extent, scale and shift.
+        EXPECT_NE(list.find("\"sum\":[\"T.DRH\",3,0,0,1000,600,1000,0,0]"), std::string::npos) << list;
         if (format == "svg") {
-            EXPECT_NE(list.find("\"files\":[[\"T.svg\",\"T.svg\"]]"), std::string::npos) << list;
+            EXPECT_NE(list.find("\"files\":[\"T.svg\"]"), std::string::npos) << list;
         } else {
             // The TeX file first, its images, and the picture.
-            EXPECT_NE(list.find("\"files\":[[\"T.tex\",\"T.tex\"],[\"T-1.png\",\"T-1.png\"],"), std::string::npos)
+            EXPECT_NE(list.find("\"files\":[\"T.tex\",\"T-1.png\",\"T-1.eps\",\"T.svg\"]"), std::string::npos)
                 << list;
-            EXPECT_NE(list.find("[\"T.svg\",\"T.svg\"]]"), std::string::npos);
             EXPECT_NE(page.find("<a href=\"T.tex\">"), std::string::npos);
         }
         std::string failed = list.substr(list.rfind("{\"name\""));
-        EXPECT_NE(failed.find("\"svg\":\"\",\"files\":[],\"lines\":[]"), std::string::npos) << failed;
+        EXPECT_NE(failed.find("\"svg\":\"\",\"files\":[],\"sum\":null"), std::string::npos) << failed;
         EXPECT_NE(failed.find("\"message\":\"花子 Ver1 以外は処理できません\""), std::string::npos) << failed;
     }
 }
