@@ -92,6 +92,7 @@ struct Batch {
     // messages of its drawings that converts them as err does.
     struct Rows {
         std::vector<Gallery::Row> pending;
+        std::vector<Gallery::Row> spent;  // placed by the gallery, to be freed here
         std::unique_ptr<Cp932ToUtf8> utf8;
         std::string messages;
         Writer err{&messages};
@@ -137,8 +138,8 @@ struct Batch {
             entry.warnings = std::move(result.warnings);
             if (!rows.utf8) rows.utf8 = std::make_unique<Cp932ToUtf8>();
             rows.pending.push_back(Gallery::row(i, entry, *rows.utf8));
-            // Waits only when many are held back: memory stays bounded.
-            gallery->add(rows.pending, rows.pending.size() >= 64);
+            // A few at a time: fewer turns at the gallery's lock.
+            if (rows.pending.size() >= 8) gallery->add(rows.pending, false, &rows.spent);
         }
         return result.ok;
     }
@@ -177,7 +178,7 @@ struct Batch {
         }
         if (gallery != nullptr) {
             try {
-                gallery->add(rows.pending, true);
+                gallery->add(rows.pending, true, &rows.spent);
             } catch (...) {
             }
         }

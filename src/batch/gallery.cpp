@@ -1,5 +1,6 @@
 #include "batch/gallery.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 #include "batch/gallery_pages.h"
@@ -26,67 +27,147 @@ bool Gallery::open() {
     return probe.open(directory_, unnamed_files_);
 }
 
-void Gallery::write(const std::string& name, const std::string& html) {
+bool Gallery::write(const std::string& name, const std::string& html) const {
     StagedFile file;
-    bool ok = file.open(directory_, unnamed_files_);
-    if (ok) {
-        Writer out(file.fd(), Writer::ErrorMode::remember, name);
-        out.put(html);
-        ok = out.flush() && file.commit(directory_ + name);
-    }
-    if (!ok && failed_page_.empty()) failed_page_ = directory_ + name;
+    if (!file.open(directory_, unnamed_files_)) return false;
+    Writer out(file.fd(), Writer::ErrorMode::remember, name);
+    out.put(html);
+    return out.flush() && file.commit(directory_ + name);
 }
 
-bool Gallery::add(std::vector<Row>& rows, bool wait) {
+// Pages are written by the worker that finished them, after it lets go of
+// the gallery, so that the others never wait for a file to be written.
+void Gallery::write_ready(std::vector<Ready>& ready) {
+    for (const Ready& page : ready) {
+        if (write(page.name, page.html)) continue;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (failed_page_.empty()) failed_page_ = directory_ + page.name;
+    }
+    ready.clear();
+}
+
+// Rows are copied onto the page, and each row's strings are freed by the
+// worker that made them: freed by another thread, every one of them would
+// take the lock of the allocator's arena it came from, and workers would
+// queue on those locks. So a row that cannot be placed yet stays with its
+// worker, which offers it again with its next ones; only when it holds
+// many, or at its end, are they parked here, and once placed they go back
+// to their worker (`home`) to be freed there.
+bool Gallery::add(std::vector<Row>& rows, bool wait, std::vector<Row>* home) {
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
-    if (wait) {
+    if (wait || rows.size() >= kHeldRows) {
         lock.lock();
     } else if (!lock.try_lock()) {
         return false;
     }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
+    unpark();
+    // In order of their numbers, so that one pass places all it can.
+    std::size_t kept = 0;
     for (Row& row : rows) {
-        if (row.index != next_) {
-            waiting_.emplace(row.index, std::move(row));
-            continue;
+        if (row.index == next_) {
+            place(row);
+            unpark();
+        } else if (row.index > next_) {
+            if (&rows[kept] != &row) std::swap(rows[kept], row);
+            ++kept;
         }
-        place(std::move(row));
-        for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_; it = waiting_.erase(it))
-            place(std::move(it->second));
+    }
+    if (wait || kept >= kHeldRows) {
+        for (std::size_t i = 0; i < kept; ++i) {
+            rows[i].home = wait ? nullptr : home;
+            parked_.push_back(std::move(rows[i]));
+        }
+        kept = 0;
+        unpark();
+    }
+    std::vector<Ready> ready;
+    ready.swap(ready_);
+    std::vector<Row> spent;
+    if (home != nullptr) {
+        spent.swap(*home);
+        // A worker at its end takes no more rows back.
+        if (wait)
+            for (Row& r : parked_)
+                if (r.home == home) r.home = nullptr;
     }
     lock.unlock();
-    rows.clear();  // the strings written are freed here, outside the lock
+    write_ready(ready);
+    rows.resize(kept);  // the placed ones are freed here, outside the lock
     return true;
 }
 
-void Gallery::place(Row&& row) {
-    ++next_;
-    if (row.head.empty()) {  // a drawing whose cell could not be made
-        row.head = "<div class=\"cell failed\" id=\"c";
-        row.image = "<span class=\"msg\">変換出来ませんでした</span>";
-        row.tail = "</a><div class=\"caption\"></div></div>\n";
-        row.view = "{\"name\":\"\",\"title\":\"\",\"svg\":\"\",\"files\":[],\"sum\":null,\"warnings\":[],"
-                   "\"message\":\"変換出来ませんでした\"}";
+void Gallery::unpark() {
+    for (bool found = true; found && !parked_.empty();) {
+        found = false;
+        for (std::size_t i = 0; i < parked_.size(); ++i) {
+            if (parked_[i].index != next_) continue;
+            Row row = std::move(parked_[i]);
+            if (i + 1 != parked_.size()) parked_[i] = std::move(parked_.back());
+            parked_.pop_back();
+            place(row);
+            if (row.home != nullptr) row.home->push_back(std::move(row));
+            found = true;
+            break;
+        }
     }
-    if (!current_.empty() && (row.folder != current_.front().folder || current_.size() == kPageSize))
-        close_page(true);
-    if (!row.ok) ++failed_;
-    if (row.damaged) ++damaged_;
-    current_.push_back(std::move(row));
+}
+
+void Gallery::place(const Row& row) {
+    ++next_;
+    if (cells_ > 0 && (row.folder != folder_ || cells_ == kPageSize)) close_page(true);
+    if (cells_ == 0) folder_ = row.folder;
+    const std::string n = std::to_string(cells_);
+    if (row.cell.empty()) {  // a drawing whose cell could not be made
+        cells_html_ += "<div class=\"cell failed\" id=\"c" + n + "\"><a class=\"thumb\" href=\"#c" + n +
+                       "\"><span class=\"msg\">変換出来ませんでした</span></a><div class=\"caption\"></div></div>\n";
+        views_html_ += cells_ ? ",\n" : "";
+        views_html_ += "{\"name\":\"\",\"title\":\"\",\"svg\":\"\",\"files\":[],\"sum\":null,\"warnings\":[],"
+                       "\"message\":\"変換出来ませんでした\"}";
+        ++page_failed_;
+        ++cells_;
+        return;
+    }
+    std::string& out = cells_html_;
+    out.append(row.cell, 0, row.image_at);
+    out += n;
+    out += "\"><a class=\"thumb\" href=\"";
+    if (row.picture.empty()) {
+        out += "#c";
+        out += n;
+    } else {
+        out += row.picture;
+    }
+    out += "\">";
+    const std::string_view image = std::string_view(row.cell).substr(row.image_at, row.tail_at - row.image_at);
+    if (cells_ < kEagerCells || row.picture.empty()) {
+        out += image;
+    } else {
+        out += "<noscript>";
+        out += image;
+        out += "</noscript>";
+    }
+    out.append(row.cell, row.tail_at);
+    if (cells_) views_html_ += ",\n";
+    views_html_ += row.view;
+    page_failed_ += !row.ok;
+    page_damaged_ += row.damaged;
+    ++cells_;
 }
 
 void Gallery::close_page(bool more) {
     const std::size_t number = pages_.size() + 1;
     Page page;
-    page.folder = current_.front().folder;
+    page.folder = folder_;
     auto& [parts, before] = folders_[page.folder];
     page.part = ++parts;
     page.first = before;
-    page.cells = current_.size();
+    page.cells = cells_;
+    page.failed = page_failed_;
+    page.damaged = page_damaged_;
     before += page.cells;
-    for (const Row& r : current_) {
-        page.failed += !r.ok;
-        page.damaged += r.damaged;
-    }
+    failed_ += page.failed;
+    damaged_ += page.damaged;
     // An archive of one page has no index of pages: that page is the index.
     const bool alone = number == 1 && !more;
     PageLinks links;
@@ -98,42 +179,43 @@ void Gallery::close_page(bool more) {
 
     Cp932ToUtf8 utf8;
     const std::string label = page_label(page, text(page.folder, false, utf8));
-    std::string cells;
-    std::string views = "[";
-    for (std::size_t i = 0; i < current_.size(); ++i) {
-        const Row& r = current_[i];
-        const std::string n = std::to_string(i);
-        cells += r.head + n + "\"><a class=\"thumb\" href=\"" + (r.picture.empty() ? "#c" + n : r.picture) + "\">";
-        if (i < kEagerCells || r.picture.empty()) {
-            cells += r.image;
-        } else {
-            cells += "<noscript>" + r.image + "</noscript>";
-        }
-        cells += r.tail;
-        if (i) views += ",\n";
-        views += r.view;
-    }
-    views += "]";
-    current_.clear();
-    write(links.self, page_html(links, label, page, cells, views));
+    std::string html;
+    html.reserve(cells_html_.size() + views_html_.size() + 16384);
+    page_html(
+        html, links, label, page, [&](std::string& out) { out += cells_html_; },
+        [&](std::string& out) {
+            out += '[';
+            out += views_html_;
+            out += ']';
+        });
+    ready_.push_back({links.self, std::move(html)});
+    cells_html_.clear();
+    views_html_.clear();
+    cells_ = page_failed_ = page_damaged_ = 0;
     pages_.push_back(std::move(page));
 }
 
 bool Gallery::finish() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     // Rows after one that never came: placed in their order all the same.
-    for (auto& [index, row] : waiting_) {
-        next_ = index;
-        place(std::move(row));
+    std::sort(parked_.begin(), parked_.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
+    for (const Row& row : parked_) {
+        next_ = row.index;
+        place(row);
     }
-    waiting_.clear();
-    if (!current_.empty()) close_page(false);
+    parked_.clear();
+    if (cells_ > 0) close_page(false);
     if (pages_.size() != 1) {
         Cp932ToUtf8 utf8;
         std::vector<std::string> folders;
         for (const Page& p : pages_) folders.push_back(text(p.folder, false, utf8));
-        write("index.html", index_html(heading_, pages_, folders, drawings_, failed_, damaged_));
+        ready_.push_back({"index.html", index_html(heading_, pages_, folders, drawings_, failed_, damaged_)});
     }
+    std::vector<Ready> ready;
+    ready.swap(ready_);
+    lock.unlock();
+    write_ready(ready);
+    lock.lock();
     return failed_page_.empty();
 }
 

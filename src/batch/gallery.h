@@ -19,7 +19,8 @@
 // over a few at a time. Cells are placed in order as soon as every
 // earlier drawing is done, and a page is written once its last cell is
 // placed: memory holds one page and the drawings finished ahead of a
-// slower earlier one, never the whole archive.
+// slower earlier one (with their workers, or past kHeldRows here), never
+// the whole archive.
 #pragma once
 
 #include <cstddef>
@@ -66,9 +67,13 @@ public:
         std::size_t index = 0;  // from 0, each once, in any order and from any thread
         bool ok = false, damaged = false;
         std::string folder;
-        std::string head, image, tail;  // the cell's HTML: its start, its thumbnail, the rest
+        // The cell's HTML: up to its number, its thumbnail from image_at,
+        // the rest from tail_at.
+        std::string cell;
+        std::size_t image_at = 0, tail_at = 0;
         std::string picture;     // the thumbnail's link without script
         std::string view;        // its entry in the viewer's list (JSON)
+        std::vector<Row>* home = nullptr;  // where it goes back once placed
     };
     static Row row(std::size_t index, const Entry& entry, Cp932ToUtf8& utf8);
 
@@ -78,9 +83,13 @@ public:
 
     // False, with errno set, when no page can be created in the directory.
     bool open();
-    // Takes `rows` if the gallery is free now, or at once when `wait`;
-    // true when taken (`rows` is then empty).
-    bool add(std::vector<Row>& rows, bool wait);
+    // Places what it can of `rows` if the gallery is free now, or at once
+    // when `wait` or when `rows` holds many; `rows` keeps those that must
+    // wait for earlier ones, all of them taken when `wait`. False when the
+    // gallery was busy.
+    // Rows the gallery kept and has placed since go back to their caller's
+    // `home` and are freed by the caller at its next call.
+    bool add(std::vector<Row>& rows, bool wait, std::vector<Row>* home = nullptr);
     // Writes the last page and the index. False when a page could not be
     // written; failed_page() names the first such page.
     bool finish();
@@ -95,6 +104,7 @@ public:
     // A path relative to the pages, percent-encoded byte by byte but for
     // its "/" separators.
     static std::string href(std::string_view file);
+    static void append_href(std::string& out, std::string_view file);
 
     // What the index shows of a page.
     struct Page {
@@ -105,17 +115,27 @@ public:
     };
 
 private:
-    void place(Row&& row);
+    // Rows a worker may hold back before they move to the gallery.
+    static constexpr std::size_t kHeldRows = 64;
+    void place(const Row& row);
     void close_page(bool more);
-    void write(const std::string& name, const std::string& html);
+    struct Ready {
+        std::string name, html;
+    };
+    bool write(const std::string& name, const std::string& html) const;
+    void write_ready(std::vector<Ready>& ready);
+    std::vector<Ready> ready_;  // pages made, for the worker that made them to write
 
     std::string directory_;
     std::string heading_;  // escaped
     std::size_t drawings_;
     std::mutex mutex_;
-    std::map<std::size_t, Row> waiting_;
+    void unpark();
+    std::vector<Row> parked_;  // rows taken ahead of an earlier one, in any order
     std::size_t next_ = 0;
-    std::vector<Row> current_;  // the open page's cells
+    // The open page: its cells so far, their entries in the viewer's list.
+    std::string folder_, cells_html_, views_html_;
+    std::size_t cells_ = 0, page_failed_ = 0, page_damaged_ = 0;
     std::vector<Page> pages_;   // the pages written
     std::map<std::string, std::pair<std::size_t, std::size_t>> folders_;  // pages, drawings so far
     std::size_t failed_ = 0, damaged_ = 0;

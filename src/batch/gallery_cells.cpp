@@ -10,7 +10,8 @@
 // The viewer's entry: {"name":..,"title":..,"svg":..,"files":[href,..],
 //   "sum":[base name, elements, x0, y0, x1, y1, scale, shift x, shift y] or null,
 //   "warnings":[..],"message":..}; the viewer makes the summary's lines.
-#include <cstdio>
+#include <cmath>
+#include <cstdlib>
 #include <limits.h>
 #include <stdlib.h>
 
@@ -75,15 +76,17 @@ void append_json(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
-std::string format(const char* pattern, auto... values) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, pattern, values...);
-    return buf;
-}
-
-std::string millimetres(int milli_inches) {
-    double mm = milli_inches * 0.0254;
-    return format(mm < 100 ? "%.1f" : "%.0f", mm);
+// Milli-inches as millimetres, to a tenth below 100 mm.
+void append_millimetres(std::string& out, int milli_inches) {
+    long tenths = std::lround(std::abs(milli_inches) * 0.254);
+    if (milli_inches < 0) out += '-';
+    if (tenths >= 1000) {
+        out += std::to_string((tenths + 5) / 10);
+    } else {
+        out += std::to_string(tenths / 10);
+        out += '.';
+        out += static_cast<char>('0' + tenths % 10);
+    }
 }
 
 std::string_view line_of(std::string_view s) {
@@ -100,9 +103,8 @@ std::string Gallery::text(std::string_view bytes, bool sjis, Cp932ToUtf8& utf8) 
     return escaped;
 }
 
-std::string Gallery::href(std::string_view file) {
+void Gallery::append_href(std::string& out, std::string_view file) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
     for (char ch : file) {
         unsigned char c = static_cast<unsigned char>(ch);
         bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -115,6 +117,11 @@ std::string Gallery::href(std::string_view file) {
             out += kHex[c & 15];
         }
     }
+}
+
+std::string Gallery::href(std::string_view file) {
+    std::string out;
+    append_href(out, file);
     return out;
 }
 
@@ -138,63 +145,81 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8) 
     r.ok = e.ok;
     r.damaged = !e.warnings.empty();
     std::size_t slash = e.stem.rfind('/');
-    if (slash != std::string::npos) r.folder = e.stem.substr(0, slash);
-    const std::string& path = e.archive_path.empty() ? e.drawing_name : e.archive_path;
-    const std::string name = text(path, false, utf8);
-    const std::string title = text(e.title, true, utf8);
-    std::string warnings;
-    for (const std::string& w : e.warnings) {
-        if (!warnings.empty()) warnings += '\n';
-        warnings += plain(line_of(w), true, utf8);
-    }
-    std::string message = e.ok ? std::string() : message_text(e.message, e.drawing_name, utf8);
+    if (slash != std::string::npos) r.folder.assign(e.stem, 0, slash);
+    if (!e.picture.empty()) append_href(r.picture, e.picture);
+    const std::string name = plain(e.archive_path.empty() ? e.drawing_name : e.archive_path, false, utf8);
+    const std::string title = plain(e.title, true, utf8);
+    std::vector<std::string> warnings;
+    for (const std::string& w : e.warnings) warnings.push_back(plain(line_of(w), true, utf8));
 
-    r.head = std::string("<div class=\"cell") + (e.ok ? "" : " failed") + (r.damaged ? " damaged" : "") + "\" id=\"c";
+    std::string& c = r.cell;
+    c.reserve(640);
+    c += "<div class=\"cell";
+    if (!e.ok) c += " failed";
+    if (r.damaged) c += " damaged";
+    c += "\" id=\"c";
+    r.image_at = c.size();
     if (!e.picture.empty()) {
-        r.picture = href(e.picture);
-        r.image = "<img src=\"" + href(e.picture) + "\" loading=\"lazy\" alt=\"" + (title.empty() ? name : title) + "\"/>";
+        c += "<img src=\"";
+        c += r.picture;
+        c += "\" loading=\"lazy\" alt=\"";
+        append_xml_escaped(c, title.empty() ? name : title);
+        c += "\"/>";
     } else {
-        std::string shown;
-        append_xml_escaped(shown, e.ok ? std::string("絵はありません") : message.empty() ? "変換出来ませんでした" : message);
-        r.image = "<span class=\"msg\">" + shown + "</span>";
+        c += "<span class=\"msg\">";
+        std::string message = e.ok ? std::string() : message_text(e.message, e.drawing_name, utf8);
+        append_xml_escaped(c, e.ok ? std::string("絵はありません") : message.empty() ? "変換出来ませんでした" : message);
+        c += "</span>";
     }
-    r.tail = "</a><div class=\"caption\"><div class=\"name\">";
+    r.tail_at = c.size();
+    c += "</a><div class=\"caption\"><div class=\"name\">";
     if (!e.files.empty()) {
-        r.tail += "<a href=\"" + href(e.files.front()) + "\">" + name + "</a>";
+        c += "<a href=\"";
+        append_href(c, e.files.front());
+        c += "\">";
+        append_xml_escaped(c, name);
+        c += "</a>";
     } else {
-        r.tail += name;
+        append_xml_escaped(c, name);
     }
-    r.tail += "</div><div class=\"title\">" + title + "</div>";
-    if (e.summary)
-        r.tail += "<div class=\"count\">要素数 " + std::to_string(e.element_count) + " · " +
-                  millimetres(e.high_x - e.low_x) + " × " + millimetres(e.high_y - e.low_y) + " mm</div>";
+    c += "</div><div class=\"title\">";
+    append_xml_escaped(c, title);
+    c += "</div>";
+    if (e.summary) {
+        c += "<div class=\"count\">要素数 ";
+        c += std::to_string(e.element_count);
+        c += " · ";
+        append_millimetres(c, e.high_x - e.low_x);
+        c += " × ";
+        append_millimetres(c, e.high_y - e.low_y);
+        c += " mm</div>";
+    }
     if (r.damaged) {
-        std::string all, first;
-        std::string escaped;
-        append_xml_escaped(escaped, warnings);
-        for (char c : escaped) {
-            if (c == '\n') {
-                all += "&#10;";  // each cell stays one line of the page
-            } else {
-                all += c;
-            }
+        c += "<div class=\"warn\" title=\"";
+        for (std::size_t i = 0; i < warnings.size(); ++i) {
+            if (i) c += "&#10;";  // each cell stays one line of the page
+            append_xml_escaped(c, warnings[i]);
         }
-        append_xml_escaped(first, warnings.substr(0, warnings.find('\n')));
-        r.tail += "<div class=\"warn\" title=\"" + all + "\">" + first + "</div>";
+        c += "\">";
+        append_xml_escaped(c, warnings.front());
+        c += "</div>";
     }
-    r.tail += "</div></div>\n";
+    c += "</div></div>\n";
 
     std::string& v = r.view;
-    v = "{\"name\":";
-    append_json(v, plain(path, false, utf8));
+    v.reserve(256);
+    v += "{\"name\":";
+    append_json(v, name);
     v += ",\"title\":";
-    append_json(v, plain(e.title, true, utf8));
+    append_json(v, title);
     v += ",\"svg\":";
     append_json(v, r.picture);
     v += ",\"files\":[";
     for (std::size_t i = 0; i < e.files.size(); ++i) {
         if (i) v += ',';
-        append_json(v, href(e.files[i]));
+        v += '"';
+        append_href(v, e.files[i]);  // nothing in it to escape
+        v += '"';
     }
     v += "],\"sum\":";
     if (e.summary) {
@@ -209,12 +234,12 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8) 
         v += "null";
     }
     v += ",\"warnings\":[";
-    for (std::size_t i = 0; i < e.warnings.size(); ++i) {
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
         if (i) v += ',';
-        append_json(v, plain(line_of(e.warnings[i]), true, utf8));
+        append_json(v, warnings[i]);
     }
     v += "],\"message\":";
-    append_json(v, message);
+    append_json(v, e.ok ? std::string() : message_text(e.message, e.drawing_name, utf8));
     v += '}';
     return r;
 }

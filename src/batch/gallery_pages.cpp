@@ -116,16 +116,16 @@ std::string page_label(const Gallery::Page& page, const std::string& folder) {
     return folder.empty() ? range : folder + " · " + range;
 }
 
-std::string page_html(const PageLinks& links, const std::string& label, const Gallery::Page& page,
-                      const std::string& cells, const std::string& list) {
+void page_html(std::string& s, const PageLinks& links, const std::string& label, const Gallery::Page& page,
+               const Appender& cells, const Appender& list) {
     const bool index = links.index.empty();
-    std::string s = head(index ? links.heading : links.heading + " — " + label);
+    s += head(index ? links.heading : links.heading + " — " + label);
     s += "<div class=\"head\"><h1>" + links.heading + "</h1>";
     if (!index) s += "<span class=\"where\">" + label + "</span>";
     s += "<span class=\"n\">" + std::to_string(page.cells) + " 図形</span>";
     if (!index) s += nav(links);
     s += filter_box() + "</div>\n<div class=\"grid\">\n";
-    s += cells;
+    cells(s);
     s += "</div>\n<div class=\"foot\">" + counts(page.cells, page.failed, page.damaged);
     if (!index) {
         s += ' ';
@@ -133,9 +133,8 @@ std::string page_html(const PageLinks& links, const std::string& label, const Ga
     }
     s += "</div>\n";
     s += kFilter;
-    s += viewer_html(links, list);
+    viewer_html(s, links, list);
     s += "</body>\n</html>\n";
-    return s;
 }
 
 std::string index_html(const std::string& heading, const std::vector<Gallery::Page>& pages,

@@ -194,10 +194,10 @@ constexpr std::string_view kScript =
 
 std::string_view viewer_style() { return kStyle; }
 
-std::string viewer_html(const PageLinks& links, const std::string& list) {
+void viewer_html(std::string& s, const PageLinks& links, const Appender& list) {
     // What the script needs of the gallery, in attributes: they read alike
     // as HTML and as XML.
-    std::string s = "<div id=\"viewer\" hidden=\"hidden\" role=\"dialog\" aria-label=\"図形\" data-heading=\"" +
+    s += "<div id=\"viewer\" hidden=\"hidden\" role=\"dialog\" aria-label=\"図形\" data-heading=\"" +
                     links.heading + "\" data-prev=\"" + links.prev_viewer + "\" data-next=\"" + links.next_viewer + "\">\n";
     s += "<div class=\"bar\"><a id=\"v-prev\" rel=\"prev\">‹ 前</a><a id=\"v-next\" rel=\"next\">次 ›</a>"
          "<a id=\"v-back\" href=\"#\">一覧</a><span id=\"v-name\"></span><span id=\"v-title\"></span>"
@@ -206,9 +206,10 @@ std::string viewer_html(const PageLinks& links, const std::string& list) {
          "<div id=\"nopic\" hidden=\"hidden\"></div></div>\n"
          "<div class=\"side\"><h2 id=\"v-heading\"></h2><pre id=\"v-lines\"></pre><pre id=\"v-warnings\" class=\"warn\"></pre>"
          "<div id=\"v-message\"></div><ul id=\"v-files\"></ul></div></div>\n</div>\n";
-    s += "<script type=\"application/json\" id=\"v-list\">" + list + "</script>\n";
+    s += "<script type=\"application/json\" id=\"v-list\">";
+    list(s);
+    s += "</script>\n";
     s += kScript;
-    return s;
 }
 
 }  // namespace kestrode
