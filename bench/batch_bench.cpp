@@ -143,32 +143,48 @@ int main(int argc, char** argv) {
     }
     if (!keep.empty()) return 0;
 
-    auto batch = [&](long j, long first_n, bool gallery = true) {
-        Outcome best;
-        for (int r = 0; r < repeat; ++r) {
-            fs::remove_all(root + "/out");
-            std::vector<std::string> argv{kestrode, "--format=" + format, "--jobs=" + std::to_string(j),
-                                          "--output-dir=out"};
-            if (!gallery) argv.push_back("--no-gallery");
-            argv.insert(argv.end(), names.begin(), names.begin() + first_n);
-            Outcome o = run(argv, root);
-            if (o.status != 0) {
-                std::cerr << "batch run failed with status " << o.status << "\n";
-                std::exit(1);
-            }
-            if (r == 0 || o.seconds < best.seconds) best.seconds = o.seconds;
-            best.peak_kib = std::max(best.peak_kib, o.peak_kib);
+    auto run_once = [&](long j, long first_n, bool gallery) {
+        fs::remove_all(root + "/out");
+        std::vector<std::string> argv{kestrode, "--format=" + format, "--jobs=" + std::to_string(j),
+                                      "--output-dir=out"};
+        if (!gallery) argv.push_back("--no-gallery");
+        argv.insert(argv.end(), names.begin(), names.begin() + first_n);
+        Outcome o = run(argv, root);
+        if (o.status != 0) {
+            std::cerr << "batch run failed with status " << o.status << "\n";
+            std::exit(1);
         }
+        return o;
+    };
+    auto keep_best = [](Outcome& best, const Outcome& o, int r) {
+        if (r == 0 || o.seconds < best.seconds) best.seconds = o.seconds;
+        best.peak_kib = std::max(best.peak_kib, o.peak_kib);
+    };
+    auto batch = [&](long j, long first_n) {
+        Outcome best;
+        for (int r = 0; r < repeat; ++r) keep_best(best, run_once(j, first_n, true), r);
         return best;
     };
+    // With and without the gallery in turn, so that both meet the same
+    // state of the machine.
+    auto batch_pair = [&](long j, Outcome& with, Outcome& without) {
+        for (int r = 0; r < repeat; ++r) {
+            keep_best(with, run_once(j, count, true), r);
+            keep_best(without, run_once(j, count, false), r);
+        }
+    };
 
-    Outcome one = batch(1, count);
-    Outcome many = batch(jobs, count);
+    const bool gallery = format != "tpic";
+    Outcome one, many, bare_one, bare_many;
+    if (gallery) {
+        batch_pair(1, one, bare_one);
+        batch_pair(jobs, many, bare_many);
+    } else {
+        one = batch(1, count);
+        many = batch(jobs, count);
+    }
     Outcome tenth = batch(jobs, std::max(1L, count / 10));
     Outcome tenth_one = batch(1, std::max(1L, count / 10));
-    const bool gallery = format != "tpic";
-    Outcome bare_one = gallery ? batch(1, count, false) : one;
-    Outcome bare_many = gallery ? batch(jobs, count, false) : many;
 
     fs::remove_all(root + "/out");
     fs::create_directory(root + "/out");
