@@ -20,6 +20,7 @@
 #include "batch/inputs.h"
 #include "batch/job.h"
 #include "batch/naming.h"
+#include "batch/ownership.h"
 #include "batch/progress.h"
 #include "batch/staged_file.h"
 #include "driver/fatal.h"
@@ -39,12 +40,20 @@ std::string trimmed(std::string dir) {
 // True when the directory is new (so that nothing in it can be an input).
 bool make_directory(const std::string& dir) {
     if (::mkdir(dir.c_str(), 0777) == 0) return true;
+    int error = errno;
     struct stat st {};
-    if (errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-    std::string m(sj<"! ">());
-    m += dir;
-    m += sj<" が作成出来ません\n">();
-    throw FatalError(m, false);
+    if (error == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    std::string after(sj<" が作成出来ません(">());
+    after += error == ENOENT ? std::string(sj<"上のフォルダがありません">())
+                             : failure_reason(error == EEXIST ? ENOTDIR : error);
+    after += ")\n";
+    throw FatalError(std::string(sj<"! ">()), dir, after, false);
+}
+
+void write_directory_failure(Writer& err, const std::string& directory, int error) {
+    err.put(sj<"! ">());
+    err.put_verbatim(directory);
+    err.line(sj<" に書き込めません(">(), failure_reason(error), ")\n");
 }
 
 // The block of one drawing: the note of its new name, if any, and every
@@ -85,6 +94,16 @@ struct Batch {
     std::size_t next = 0;
     std::atomic<std::size_t> failed{0};
     std::atomic<std::size_t> damaged{0};  // converted, with warnings
+    // The first folder that took no more files; no drawing starts after it.
+    std::atomic<bool> stopped{false};
+    std::mutex stop_mutex;
+    DirectoryFailure stop_reason;
+
+    void stop(const DirectoryFailure& failure) {
+        std::lock_guard<std::mutex> lock(stop_mutex);
+        if (stopped.exchange(true)) return;
+        stop_reason = failure;
+    }
 
     // Converts drawing i and reports it; true when it converted.
     // What one worker keeps from drawing to drawing: its gallery rows not
@@ -104,6 +123,9 @@ struct Batch {
         DrawingResult result;
         try {
             result = convert_into_directory(target, name, choice.stem, rows.err);
+        } catch (const DirectoryFailure& failure) {
+            stop(failure);
+            result.ok = false;
         } catch (const std::bad_alloc&) {
             result.ok = false;
             rows.err.put(sj<"! メモリーが足りません\n">());
@@ -113,7 +135,7 @@ struct Batch {
         if (choice.renamed || !rows.messages.empty()) {
             std::lock_guard<std::mutex> lock(err_mutex);
             progress.clear_locked();
-            write_block(io.err, name, choice, drawings[i].folder + output_stem_of(name), target.extension,
+            write_block(io.err, name, choice, drawings[i].folder + output_stem_of(name, !drawings[i].walked), target.extension,
                         rows.messages);
             io.err.flush();
         }
@@ -156,9 +178,13 @@ struct Batch {
             try {
                 {
                     std::lock_guard<std::mutex> lock(next_mutex);
+                    if (stopped.load() && next < count) {
+                        progress.skip(count - next);
+                        next = count;
+                    }
                     if (next >= count) break;
                     i = next++;
-                    choice = names.assign(drawings[i].name, drawings[i].folder);
+                    choice = names.assign(drawings[i].name, drawings[i].folder, !drawings[i].walked);
                 }
                 ok = convert_one(i, choice, progress, rows, was_damaged);
             } catch (...) {
@@ -199,6 +225,7 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     const bool with_gallery = cl.gallery && (svg || cl.options.format == OutputFormat::tikz);
     target.svg_preview = with_gallery && !svg;
     target.unnamed_files = StagedFile::unnamed_files_available();
+    target.force = cl.force;
     // TikZ images carry the stem and a number after a "-", so distinct
     // stems keep them apart; tpic images do not.
     SideFileClaims claims;
@@ -222,7 +249,17 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     const std::string page = batch.target.directory + "index.html";
     if (with_gallery) {
         gallery = std::make_unique<Gallery>(batch.target.directory, cl.output_dir, count);
-        if (names.is_input(page) || !gallery->open()) {
+        gallery->replace_foreign(cl.force);
+        if (!cl.force && look_at_output(page) == OutputSlot::foreign) {
+            foreign_file_error(page).write_to(io.err);
+            status = 1;
+            gallery.reset();
+        } else if (bool input = names.is_input(page); input || !gallery->open()) {
+            const int error = errno;
+            if (!input && !error_names_a_file(error)) {
+                write_directory_failure(io.err, dir, error);  // nothing else could be written either
+                return 1;
+            }
             io.err.line(sj<"! ">(), page, sj<" がオープン出来ません\n">());
             status = 1;
             gallery.reset();
@@ -252,8 +289,16 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     progress.watch();
     for (std::thread& t : workers) t.join();
 
+    if (batch.stopped.load()) {
+        // Once, with its reason, instead of a message for every drawing.
+        write_directory_failure(io.err, batch.stop_reason.directory, batch.stop_reason.error);
+        return 1;  // the page stays unwritten: its folder takes nothing
+    }
     if (gallery && !gallery->finish()) {
-        io.err.line(sj<"! ">(), gallery->failed_page(), sj<" に書き込めません\n">());
+        if (gallery->failed_page_foreign())
+            foreign_file_error(gallery->failed_page()).write_to(io.err);
+        else
+            io.err.line(sj<"! ">(), gallery->failed_page(), sj<" に書き込めません\n">());
         status = 1;
     }
     const std::size_t failed = batch.failed.load(), damaged = batch.damaged.load();

@@ -27,21 +27,27 @@ bool Gallery::open() {
     return probe.open(directory_, unnamed_files_);
 }
 
-bool Gallery::write(const std::string& name, const std::string& html) const {
+int Gallery::write(const std::string& name, const std::string& html) const {
     StagedFile file;
-    if (!file.open(directory_, unnamed_files_)) return false;
+    if (!file.open(directory_, unnamed_files_)) return 1;
     Writer out(file.fd(), Writer::ErrorMode::remember, name);
     out.put(html);
-    return out.flush() && file.commit(directory_ + name);
+    if (!out.flush()) return 1;
+    // Only a page kestrode wrote is replaced, unless --force.
+    if (file.commit(directory_ + name, keep_foreign_)) return 0;
+    return file.refused() ? 2 : 1;
 }
 
 // Pages are written by the worker that finished them, after it lets go of
 // the gallery, so that the others never wait for a file to be written.
 void Gallery::write_ready(std::vector<Ready>& ready) {
     for (const Ready& page : ready) {
-        if (write(page.name, page.html)) continue;
+        const int failure = write(page.name, page.html);
+        if (failure == 0) continue;
         std::lock_guard<std::mutex> lock(mutex_);
-        if (failed_page_.empty()) failed_page_ = directory_ + page.name;
+        if (!failed_page_.empty()) continue;
+        failed_page_ = directory_ + page.name;
+        failed_foreign_ = failure == 2;
     }
     ready.clear();
 }

@@ -83,6 +83,8 @@ public:
 
     // False, with errno set, when no page can be created in the directory.
     bool open();
+    // --force: pages replace files of their names that kestrode did not write.
+    void replace_foreign(bool force) { keep_foreign_ = !force; }
     // Places what it can of `rows` if the gallery is free now, or at once
     // when `wait` or when `rows` holds many; `rows` keeps those that must
     // wait for earlier ones, all of them taken when `wait`. False when the
@@ -94,6 +96,8 @@ public:
     // written; failed_page() names the first such page.
     bool finish();
     const std::string& failed_page() const { return failed_page_; }
+    // Whether that page was left alone as a file kestrode did not write.
+    bool failed_page_foreign() const { return failed_foreign_; }
 
     // The archive's name: the directory's last component, "." and ".."
     // resolved to the directory they stand for.
@@ -122,7 +126,8 @@ private:
     struct Ready {
         std::string name, html;
     };
-    bool write(const std::string& name, const std::string& html) const;
+    // 0 when written, else 1, or 2 when a file of that name was left alone.
+    int write(const std::string& name, const std::string& html) const;
     void write_ready(std::vector<Ready>& ready);
     std::vector<Ready> ready_;  // pages made, for the worker that made them to write
 
@@ -140,7 +145,9 @@ private:
     std::map<std::string, std::pair<std::size_t, std::size_t>> folders_;  // pages, drawings so far
     std::size_t failed_ = 0, damaged_ = 0;
     std::string failed_page_;
+    bool failed_foreign_ = false;
     bool unnamed_files_ = false;
+    bool keep_foreign_ = true;
 };
 
 }  // namespace kestrode

@@ -1,5 +1,7 @@
 #include "batch/gallery_pages.h"
 
+#include "batch/ownership.h"
+
 namespace kestrode {
 
 namespace {
@@ -79,8 +81,9 @@ constexpr std::string_view kFilter =
     "</script>\n";
 
 std::string head(const std::string& title) {
-    std::string s = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\"/>\n"
-                    "<meta name=\"viewport\" content=\"width=device-width\"/>\n<title>";
+    std::string s = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\"/>\n";
+    s += kGeneratorMeta;  // how a later run knows the page for its own
+    s += "\n<meta name=\"viewport\" content=\"width=device-width\"/>\n<title>";
     s += title;
     s += "</title>\n";
     s += kStyle;

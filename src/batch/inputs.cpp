@@ -10,25 +10,12 @@
 #include <unistd.h>
 #include <utility>
 
+#include "batch/ownership.h"
 #include "text/sjis.h"
 
 namespace kestrode {
 
 namespace {
-
-// Why a folder could not be read, in the words of the other messages.
-std::string reason(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM: return std::string(sj<"読む権限がありません">());
-        case ENOENT: return std::string(sj<"ありません">());
-        case ELOOP: return std::string(sj<"リンクが循環しています">());
-        case ENAMETOOLONG: return std::string(sj<"名前が長すぎます">());
-        case EMFILE:
-        case ENFILE: return std::string(sj<"開いているファイルが多すぎます">());
-        default: return std::strerror(error);
-    }
-}
 
 struct Entry {
     std::string name;
@@ -129,7 +116,7 @@ private:
     void fail(const std::string& path, int error) {
         err_.put_verbatim(path);
         err_.put(sj<": ! フォルダが読めません(">());
-        err_.put(reason(error));
+        err_.put(failure_reason(error));
         err_.put(")\n");
         ++out_.failed;
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "batch/naming.h"
+#include "batch/ownership.h"
 #include "batch/staged_file.h"
 #include "decode/decoder.h"
 #include "driver/context.h"
@@ -78,11 +79,15 @@ struct Preview {
         ctx->options.format = OutputFormat::svg;
         writer = make_writer(*ctx);
     }
-    bool commit() {
+    // True when the SVG is in place. A file there that kestrode did not
+    // write fails the drawing, as any of its outputs would.
+    bool commit(bool keep_foreign) {
         if (!writer) return false;
         writer.reset();
         if (!out->flush()) return false;
-        return file.commit(path);
+        committed = file.commit(path, keep_foreign);
+        if (!committed && file.refused()) throw foreign_file_error(path);
+        return committed;
     }
 
     std::string path;
@@ -91,7 +96,19 @@ struct Preview {
     std::unique_ptr<Writer> out;
     std::unique_ptr<Context> ctx;
     std::unique_ptr<DrawingWriter> writer;
+    bool committed = false;
 };
+
+std::string without_slash(std::string directory) {
+    if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+    return directory;
+}
+
+// What a failed drawing leaves: nothing.
+void discard(StagedFile& file, const Context& ctx, const std::string& directory) {
+    file.discard();
+    for (const std::string& name : ctx.written_files) ::unlink((directory + name).c_str());
+}
 
 // Makes the folders of `folder` ("a/b/") below `base`, as far as missing.
 bool make_folders(const std::string& base, const std::string& folder) {
@@ -122,6 +139,7 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     if (!opened && errno == ENOENT && !folder.empty() && make_folders(target.directory, folder))
         opened = file.open(directory, target.unnamed_files);
     if (!opened) {
+        if (!error_names_a_file(errno)) throw DirectoryFailure{without_slash(directory), errno};
         FatalError e(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), false);
         e.write_to(err);
         result.message = e.message();
@@ -132,6 +150,7 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     ctx.options = target.options;
     ctx.image_directory = directory;
     ctx.output_stem = stem.substr(slash == std::string::npos ? 0 : slash + 1);
+    ctx.keep_foreign_files = !target.force;
     if (target.claims != nullptr)
         ctx.claim_side_file = [claims = target.claims, &folder](const std::string& name) {
             return claims->claim(folder + name);
@@ -145,19 +164,31 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
             RecordingWriter recording(*writer, preview ? preview->writer.get() : nullptr, result);
             decode_drawing(dec, drawing_name, recording);
             out.flush();
-            if (!file.commit(path))
+            const bool pictured = preview && preview->commit(!target.force);
+            if (!file.commit(path, !target.force)) {
+                if (pictured) ::unlink(preview->path.c_str());
+                if (file.refused()) throw foreign_file_error(path);
+                if (!error_names_a_file(errno)) throw DirectoryFailure{without_slash(directory), errno};
                 throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" に書き込めません\n">()), false);
+            }
             result.ok = true;
             result.files.push_back(stem + target.extension);
             for (const std::string& name : ctx.written_files) result.files.push_back(folder + name);
-            if (preview && preview->commit()) result.files.push_back(stem + ".svg");
+            if (pictured) result.files.push_back(stem + ".svg");
         } catch (const std::bad_alloc&) {
             throw FatalError(std::string(sj<"! メモリーが足りません\n">()), false);
         }
     } catch (const FatalError& e) {
+        if (out.failed() && !error_names_a_file(out.error())) {
+            discard(file, ctx, directory);
+            throw DirectoryFailure{without_slash(directory), out.error()};
+        }
         write_warnings(ctx, err);
         e.write_to(err);  // without the banner: it would follow every broken drawing
         result.message = e.message();
+    } catch (const DirectoryFailure&) {
+        discard(file, ctx, directory);
+        throw;
     } catch (const std::exception&) {
         write_warnings(ctx, err);
         err.put(sj<"! 変換出来ません\n">());
@@ -165,10 +196,7 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     }
     if (result.ok) write_warnings(ctx, err);
     result.warnings = std::move(ctx.warnings);
-    if (!result.ok) {
-        file.discard();
-        for (const std::string& name : ctx.written_files) ::unlink((directory + name).c_str());
-    }
+    if (!result.ok) discard(file, ctx, directory);
     return result;
 }
 

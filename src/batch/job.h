@@ -20,6 +20,14 @@ struct BatchTarget {
     SideFileClaims* claims = nullptr;  // when drawings can want one image name
     // Also writes STEM.svg beside a TikZ output, for the gallery's pictures.
     bool svg_preview = false;
+    bool force = false;  // --force: outputs replace files kestrode did not write
+};
+
+// Thrown when a folder of the output directory takes no more files (read
+// only, full, no permission): no later drawing could be written either.
+struct DirectoryFailure {
+    std::string directory;  // as a path, without its trailing "/"
+    int error = 0;          // errno
 };
 
 struct DrawingResult {
@@ -44,7 +52,9 @@ struct DrawingResult {
 // its images beside it, writing what it reports to `err`. The output
 // appears only complete; a drawing that fails leaves neither it nor any
 // image behind. What the decoder found damaged is written to `err` too,
-// one "警告: ..." line each, and kept in the result.
+// one "警告: ..." line each, and kept in the result. A file in the way
+// that kestrode did not write fails the drawing, unless target.force.
+// Throws DirectoryFailure when the folder refuses files.
 DrawingResult convert_into_directory(const BatchTarget& target, const std::string& drawing_name,
                                      const std::string& stem, Writer& err);
 

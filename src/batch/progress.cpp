@@ -30,6 +30,14 @@ void Progress::done_one(bool failed, bool damaged) {
     }
 }
 
+void Progress::skip(std::size_t n) {
+    if (n == 0) return;
+    if (done_.fetch_add(n) + n == total_) {
+        std::lock_guard<std::mutex> lock(wake_mutex_);
+        wake_.notify_all();
+    }
+}
+
 void Progress::draw_locked() {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     std::size_t done = done_.load();

@@ -25,6 +25,8 @@ public:
     void start();
     // One drawing done (any thread).
     void done_one(bool failed, bool damaged = false);
+    // Drawings that will not be converted (the run stops early).
+    void skip(std::size_t n);
     // Waits until every drawing is done, redrawing the line when shown,
     // then wipes it.
     void watch();

@@ -89,6 +89,13 @@ int run(const std::vector<std::string>& args, RunIo& io) {
                 io.out.put("kestrode " KESTRODE_VERSION "\n");
             } else if (!cl.output_dir.empty()) {
                 status = run_batch(cl, io);
+            } else if (cl.options.format != OutputFormat::tpic && cl.drawing_names.size() > 1) {
+                // Only tpic keeps the format's rule that the last name wins:
+                // a TikZ or SVG file holds one drawing, and the rest would be lost.
+                std::string m(sj<"! TikZ と SVG は一度に一つの図形を変換します(">());
+                m += std::to_string(cl.drawing_names.size());
+                m += sj<" 個の図形は --output-dir=DIR で変換します)\n">();
+                throw FatalError(m, false);
             } else {
                 Context ctx(io.out, io.err);
                 ctx.options = cl.options;

@@ -84,7 +84,7 @@ TEST(BatchBroken, EachDrawingFaresAsAlone) {
             if (format == "tikz") expected.push_back(stem + ".svg");  // the gallery's picture
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(mine, expected);
-            EXPECT_EQ(dir.read("out/" + stem + ext), alone[i].out);
+            EXPECT_EQ(as_single_run(dir.read("out/" + stem + ext)), alone[i].out);
         }
         EXPECT_TRUE(any_failed);
         EXPECT_EQ(r.status, any_failed ? 1 : 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "batch_fixture.h"
@@ -36,8 +37,10 @@ TEST(BatchFolders, WalkTakesDrawingsAndMirrorsTheTree) {
     fs::create_directory(dir.file("a/empty"));
     fs::create_directory_symlink("..", dir.file("a/1994/up"));
     fs::create_symlink("nowhere.drh", dir.file("a/gone.drh"));
-    RunResult r = run_batch_args({"--jobs=2", "--output-dir=" + dir.file("out"), dir.file("a")});
-    EXPECT_EQ(r.status, 1);  // gone.drh cannot be opened
+    ASSERT_EQ(::mkfifo(dir.file("a/pipe.drh").c_str(), 0644), 0);  // opened, it must not wait for a writer
+    // One worker: the blocks come in the order of the walk.
+    RunResult r = run_batch_args({"--jobs=1", "--output-dir=" + dir.file("out"), dir.file("a")});
+    EXPECT_EQ(r.status, 1);  // gone.drh and pipe.drh cannot be opened
     EXPECT_EQ(tree_of(dir.file("out")), (std::vector<std::string>{"1994/05/DEEP.tex", "1994/FIG.tex",
                                                                   "1994/fig-2.tex", "A.tex", "b.tex",
                                                                   "sub.DRH/IN.tex"}));
@@ -52,7 +55,8 @@ TEST(BatchFolders, WalkTakesDrawingsAndMirrorsTheTree) {
                              std::string(sj<" は他の図形の出力と重なるので ">()) + "1994/fig-2.tex" +
                              std::string(sj<" とします">()),
                          a + "/gone.drh: ! " + a + "/gone.drh" + std::string(sj<" がオープン出来ません">()),
-                         summary_line(7, 1, 0)}))
+                         a + "/pipe.drh: ! " + a + "/pipe.drh" + std::string(sj<" がオープン出来ません">()),
+                         summary_line(8, 2, 0)}))
         << r.err;
 }
 
@@ -77,6 +81,31 @@ TEST(BatchFolders, FilesFoldersAndMissingNamesMix) {
     EXPECT_LT(page.find("Y.svg"), page.find("X.svg"));
 }
 
+// Names with every byte value but "/" and NUL, as old media give them (a
+// "\" is the second byte of some Shift-JIS characters): each converts
+// under its own name; names that differ by ASCII case alone get a suffix.
+TEST(BatchFolders, NamesWithEveryByteValue) {
+    ScratchDir dir;
+    Bytes drawing = small_drawing("t", 1);
+    std::vector<std::string> expected;
+    for (int b = 1; b < 256; ++b) {
+        if (b == '/') continue;
+        std::string stem = "n";
+        stem += static_cast<char>(b);
+        dir.write("a/" + stem + ".drh", drawing);
+        if (b >= 'a' && b <= 'z') stem += "-2";
+        stem += ".svg";
+        expected.push_back(stem);
+    }
+    expected.push_back("index.html");
+    for (const char* page : {"page-1.html", "page-2.html"}) expected.push_back(page);  // 254 drawings: two pages
+    std::sort(expected.begin(), expected.end());
+    RunResult r = run_batch_args({"--format=svg", "--jobs=4", "--output-dir=" + dir.file("out"), dir.file("a")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names_in(dir.file("out")), expected);
+    EXPECT_EQ(lines_of(r.err).size(), 26u);  // a note for each suffix
+}
+
 // An unreadable folder is reported with its reason and counts as failed;
 // the rest of the tree goes on. Root reads every folder: skipped there.
 TEST(BatchFolders, UnreadableFolderIsReported) {
@@ -88,7 +117,7 @@ TEST(BatchFolders, UnreadableFolderIsReported) {
     RunResult r = run_batch_args({"--output-dir=" + dir.file("out"), dir.file("a")});
     fs::permissions(dir.file("a/locked"), fs::perms::owner_all);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, dir.file("a/locked") + std::string(sj<": ! フォルダが読めません(読む権限がありません)\n">()));
+    EXPECT_EQ(r.err, dir.file("a/locked") + std::string(sj<": ! フォルダが読めません(権限がありません)\n">()));
     EXPECT_TRUE(dir.exists("out/open/Y.tex"));
 }
 

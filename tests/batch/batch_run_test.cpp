@@ -30,7 +30,7 @@ TEST(BatchRun, OutputsLandInTheDirectoryAsSingleRunsWriteThem) {
         EXPECT_EQ(r.err, "");
 
         std::string ext = format == "svg" ? ".svg" : ".tex";
-        EXPECT_EQ(dir.read("out/T" + ext), alone.out);
+        EXPECT_EQ(as_single_run(dir.read("out/T" + ext)), alone.out);
         std::vector<std::string> expected;
         for (const std::string& name : single.list())
             if (name != "T.DRH") expected.push_back(name);  // the side files
@@ -122,10 +122,14 @@ TEST(BatchRun, OutputDirectoryThatCannotBeMade) {
     ScratchDir dir;
     dir.write("T.DRH", small_drawing("t", 1));
     dir.write("plain", Bytes{'x'});
-    for (std::string out : {dir.file("plain"), dir.file("no/such/dir")}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.file("plain"), std::string(sj<" が作成出来ません(フォルダではありません)\n">())},
+        {dir.file("no/such/dir"), std::string(sj<" が作成出来ません(上のフォルダがありません)\n">())},
+    };
+    for (const auto& [out, message] : cases) {
         RunResult r = run_batch_args({"--output-dir=" + out, dir.file("T.DRH")});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, std::string(sj<"! ">()) + out + std::string(sj<" が作成出来ません\n">()));
+        EXPECT_EQ(r.err, std::string(sj<"! ">()) + out + message);
     }
     EXPECT_FALSE(dir.exists("no"));
 }

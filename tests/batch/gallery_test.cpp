@@ -254,6 +254,42 @@ TEST(Gallery, FolderInputGivesAPagePerFolder) {
     EXPECT_NE(dir.read("out/page-3.html").find("<a href=\"TOP.svg\">TOP.DRH</a>"), std::string::npos);
 }
 
+// A page's name taken by someone's file: the file stays, the page is
+// missing and named; with --force it is replaced. Pages kestrode wrote
+// are known by their generator and replaced.
+TEST(Gallery, PagesReplaceOnlyTheirOwn) {
+    for (bool force : {false, true}) {
+        SCOPED_TRACE(force ? "--force" : "");
+        ScratchDir dir;
+        dir.write("g/page-2.html", Bytes{'m', 'i', 'n', 'e'});
+        dir.write("g/page-1.html", Bytes{'x'});
+        Gallery first(dir.file("g/"), dir.file("g"), 250);
+        std::vector<Gallery::Row> rows;
+        kestrode::Cp932ToUtf8 utf8;
+        for (int i = 0; i < 250; ++i) {
+            std::string stem = "D";
+            stem += std::to_string(i);
+            rows.push_back(Gallery::row(i, entry(stem), utf8));
+        }
+        std::filesystem::remove(dir.file("g/page-1.html"));
+        first.replace_foreign(force);
+        std::vector<Gallery::Row> copy = rows;
+        first.add(copy, true);
+        EXPECT_EQ(first.finish(), force);
+        EXPECT_EQ(dir.read("g/page-2.html") == "mine", !force);
+        if (!force) {
+            EXPECT_EQ(first.failed_page(), dir.file("g/page-2.html"));
+            EXPECT_TRUE(first.failed_page_foreign());
+        }
+        // A second run replaces the pages the first wrote.
+        Gallery second(dir.file("g/"), dir.file("g"), 250);
+        second.replace_foreign(force);
+        second.add(rows, true);
+        EXPECT_EQ(second.finish(), force);
+        EXPECT_NE(dir.read("g/page-1.html").find("<meta name=\"generator\" content=\"kestrode\"/>"), std::string::npos);
+    }
+}
+
 TEST(Gallery, HeadingIsTheDirectorysOwnName) {
     ScratchDir dir;
     std::filesystem::create_directories(dir.file("arc/sub"));
