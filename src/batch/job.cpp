@@ -19,32 +19,28 @@ namespace kestrode {
 
 namespace {
 
-// Passes every call on to the real writer, and to the preview's when
-// there is one, keeping the summary for the gallery.
-class RecordingWriter : public DrawingWriter {
+// Passes every call on to one writer and, when there is one, a second.
+class PairWriter : public DrawingWriter {
 public:
-    RecordingWriter(DrawingWriter& inner, DrawingWriter* preview, DrawingResult& result)
-        : inner_(inner), preview_(preview), result_(result) {}
+    PairWriter(DrawingWriter& first, DrawingWriter* second) : first_(first), second_(second) {}
 
-    bool wants_bitmaps() const override { return inner_.wants_bitmaps() || (preview_ && preview_->wants_bitmaps()); }
-    void begin_drawing(const DrawingInfo& info) override {
-        result_.summary = true;
-        result_.base_name.assign(info.base_name);
-        result_.title.assign(info.title);
-        result_.element_count = info.element_count;
-        result_.low_x = info.low.x, result_.low_y = info.low.y;
-        result_.high_x = info.high.x, result_.high_y = info.high.y;
-        result_.scale = info.scale, result_.shift_x = info.shift_x, result_.shift_y = info.shift_y;
-        both(&DrawingWriter::begin_drawing, info);
+    bool wants_bitmaps() const override { return first_.wants_bitmaps() || (second_ && second_->wants_bitmaps()); }
+    DrawingWriter* measuring_writer() override {
+        DrawingWriter* a = first_.measuring_writer();
+        DrawingWriter* b = second_ ? second_->measuring_writer() : nullptr;
+        if (a == nullptr || b == nullptr) return a != nullptr ? a : b;
+        measures_ = std::make_unique<PairWriter>(*a, b);
+        return measures_.get();
     }
+    void begin_drawing(const DrawingInfo& info) override { both(&DrawingWriter::begin_drawing, info); }
     void end_drawing() override {
-        inner_.end_drawing();
-        if (preview_) preview_->end_drawing();
+        first_.end_drawing();
+        if (second_) second_->end_drawing();
     }
     void begin_group(const GroupElement& group) override { both(&DrawingWriter::begin_group, group); }
     void end_group() override {
-        inner_.end_group();
-        if (preview_) preview_->end_group();
+        first_.end_group();
+        if (second_) second_->end_group();
     }
     void draw_path(const PathElement& path) override { both(&DrawingWriter::draw_path, path); }
     void draw_point(const PointElement& point) override { both(&DrawingWriter::draw_point, point); }
@@ -57,12 +53,33 @@ public:
 private:
     template <class Arg, class Value>
     void both(void (DrawingWriter::*call)(Arg), const Value& arg) {
-        (inner_.*call)(arg);
-        if (preview_) (preview_->*call)(arg);
+        (first_.*call)(arg);
+        if (second_) (second_->*call)(arg);
     }
 
-    DrawingWriter& inner_;
-    DrawingWriter* preview_;
+    DrawingWriter& first_;
+    DrawingWriter* second_;
+    std::unique_ptr<PairWriter> measures_;  // when both measure
+};
+
+// The real writer and the preview's, keeping the summary for the gallery.
+class RecordingWriter : public PairWriter {
+public:
+    RecordingWriter(DrawingWriter& inner, DrawingWriter* preview, DrawingResult& result)
+        : PairWriter(inner, preview), result_(result) {}
+
+    void begin_drawing(const DrawingInfo& info) override {
+        result_.summary = true;
+        result_.base_name.assign(info.base_name);
+        result_.title.assign(info.title);
+        result_.element_count = info.element_count;
+        result_.low_x = info.low.x, result_.low_y = info.low.y;
+        result_.high_x = info.high.x, result_.high_y = info.high.y;
+        result_.scale = info.scale, result_.shift_x = info.shift_x, result_.shift_y = info.shift_y;
+        PairWriter::begin_drawing(info);
+    }
+
+private:
     DrawingResult& result_;
 };
 
