@@ -76,6 +76,7 @@ Bytes small_drawing(uint32_t n) {
 
 struct Outcome {
     double seconds = 0;
+    double cpu_seconds = 0;  // user and system
     long peak_kib = 0;
     int status = 0;
 };
@@ -99,6 +100,8 @@ Outcome run(const std::vector<std::string>& argv, const std::string& cwd, const 
     Outcome o;
     o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     o.peak_kib = usage.ru_maxrss;
+    o.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return o;
 }
@@ -180,9 +183,12 @@ int main(int argc, char** argv) {
     // state of the machine: the best of each.
     const bool gallery = format != "tpic";
     Outcome with_one, bare_one, with_many, bare_many;
+    // CPU times are the least of each too: on a busy machine they vary less.
     for (int r = 0; gallery && r < repeat; ++r) {
         auto best = [&](Outcome& b, const Outcome& o) {
+            double cpu = r == 0 ? o.cpu_seconds : std::min(b.cpu_seconds, o.cpu_seconds);
             if (r == 0 || o.seconds < b.seconds) b = o;
+            b.cpu_seconds = cpu;
         };
         best(with_one, batch(1, count, true, true, 1));
         best(bare_one, batch(1, count, true, false, 1));
@@ -238,5 +244,11 @@ int main(int argc, char** argv) {
                     "(%.2f s, %.2f s without it), the folder given\n",
                     100 * (with_one.seconds / bare_one.seconds - 1), with_one.seconds, bare_one.seconds,
                     100 * (with_many.seconds / bare_many.seconds - 1), jobs, with_many.seconds, bare_many.seconds);
+    if (gallery)
+        std::printf("In CPU time: %.1f %% with --jobs=1 (%.2f s, %.2f s without it), %.1f %% with --jobs=%ld "
+                    "(%.2f s, %.2f s without it)\n",
+                    100 * (with_one.cpu_seconds / bare_one.cpu_seconds - 1), with_one.cpu_seconds,
+                    bare_one.cpu_seconds, 100 * (with_many.cpu_seconds / bare_many.cpu_seconds - 1), jobs,
+                    with_many.cpu_seconds, bare_many.cpu_seconds);
     return 0;
 }
