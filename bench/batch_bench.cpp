@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
                 std::exit(1);
             }
             if (r == 0 || o.seconds < best.seconds) best.seconds = o.seconds;
+            best.cpu_seconds = r == 0 ? o.cpu_seconds : std::min(best.cpu_seconds, o.cpu_seconds);
             best.peak_kib = std::max(best.peak_kib, o.peak_kib);
         }
         return best;

@@ -165,8 +165,7 @@ void Gallery::close_page(bool more) {
     const std::size_t number = pages_.size() + 1;
     Page page;
     page.folder = folder_;
-    auto& [parts, before] = folders_[page.folder];
-    page.part = ++parts;
+    std::size_t& before = folders_[page.folder];
     page.first = before;
     page.cells = cells_;
     page.failed = page_failed_;

@@ -61,8 +61,8 @@ public:
         std::vector<std::string> warnings;
     };
 
-    // One cell as a worker made it. The gallery puts the cell's place on
-    // its page (its id and the viewer's link) between the two halves.
+    // One cell as a worker made it. The gallery puts in the cell's number
+    // on its page and the thumbnail's link where image_at says.
     struct Row {
         std::size_t index = 0;  // from 0, each once, in any order and from any thread
         bool ok = false, damaged = false;
@@ -88,9 +88,8 @@ public:
     // Places what it can of `rows` if the gallery is free now, or at once
     // when `wait` or when `rows` holds many; `rows` keeps those that must
     // wait for earlier ones, all of them taken when `wait`. False when the
-    // gallery was busy.
-    // Rows the gallery kept and has placed since go back to their caller's
-    // `home` and are freed by the caller at its next call.
+    // gallery was busy. Rows the gallery kept and has placed since go back
+    // to their caller's `home` and are freed by the caller at its next call.
     bool add(std::vector<Row>& rows, bool wait, std::vector<Row>* home = nullptr);
     // Writes the last page and the index. False when a page could not be
     // written; failed_page() names the first such page.
@@ -113,7 +112,6 @@ public:
     // What the index shows of a page.
     struct Page {
         std::string folder;
-        std::size_t part = 1;   // of the folder's pages
         std::size_t first = 0;  // the folder's drawings before this page
         std::size_t cells = 0, failed = 0, damaged = 0;
     };
@@ -142,7 +140,7 @@ private:
     std::string folder_, cells_html_, views_html_;
     std::size_t cells_ = 0, page_failed_ = 0, page_damaged_ = 0;
     std::vector<Page> pages_;   // the pages written
-    std::map<std::string, std::pair<std::size_t, std::size_t>> folders_;  // pages, drawings so far
+    std::map<std::string, std::size_t> folders_;  // the drawings of each folder placed so far
     std::size_t failed_ = 0, damaged_ = 0;
     std::string failed_page_;
     bool failed_foreign_ = false;
