@@ -34,7 +34,10 @@ bool valid_utf8(std::string_view s) {
 // UTF-8 of a name (as given) or of a Shift-JIS text, unescaped.
 std::string plain(std::string_view bytes, bool sjis, Cp932ToUtf8& utf8) {
     std::string out;
-    if (!sjis && valid_utf8(bytes)) {
+    // Printable ASCII reads alike in both, without a call to the converter.
+    bool ascii = true;
+    for (char c : bytes) ascii &= (c >= 0x20 && c < 0x7F) || c == '\n';
+    if (ascii || (!sjis && valid_utf8(bytes))) {
         out.assign(bytes);
     } else {
         utf8.append(out, bytes);
