@@ -21,7 +21,7 @@ constexpr std::string_view kStyle =
     "#filter{font-size:14px;width:16em}\n"
     ".grid{display:grid;grid-template-columns:repeat(auto-fill,240px);gap:16px;padding:0 16px 16px}\n"
     ".cell{margin:0;width:240px;height:250px;box-sizing:border-box;background:#fff;"
-    "border:1px solid #bbb;overflow:hidden;content-visibility:auto;contain-intrinsic-size:240px 250px}\n"
+    "border:1px solid #bbb;overflow:hidden}\n"
     ".thumb{display:flex;align-items:center;justify-content:center;height:180px;overflow:hidden;"
     "color:inherit;text-decoration:none}\n"
     ".thumb img{width:100%;height:100%;object-fit:contain}\n"

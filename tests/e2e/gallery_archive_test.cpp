@@ -164,7 +164,12 @@ void FilterNarrowsCellsByNameOrTitle(const Archive& a) {
                      "   var on = document.querySelectorAll('.cell:not([hidden])');"
                      "   put(text + '.n', on.length); put(text + '.first', on.length ? on[0].id : '');"
                      "   put(text + '.shown', document.getElementById('shown').textContent); }"
-                     " q('D00300'); q('TITLE-00301'); q('d0031'); q('zzz'); q(''); }]")));
+                     " q('D00300'); q('TITLE-00301'); q('d0031'); q('zzz'); q('D00300'); },"
+                     // Cell 50 is past those that load at once: its picture comes as it shows.
+                     " function () {}, function () {},"
+                     " function (put) { var m = document.querySelector('#c50 .thumb img');"
+                     "   put('late', m ? m.getAttribute('src') + ' ' + m.naturalWidth : 'none');"
+                     "   put('eager', document.querySelectorAll('.thumb > img').length); }]")));
     EXPECT_EQ(r["D00300.n"], "1");
     EXPECT_EQ(r["D00300.first"], "c50");
     EXPECT_EQ(r["TITLE-00301.n"], "1");  // by title, whatever the case
@@ -172,8 +177,11 @@ void FilterNarrowsCellsByNameOrTitle(const Archive& a) {
     EXPECT_EQ(r["d0031.n"], "10");
     EXPECT_EQ(r["d0031.shown"], "10 / 200");
     EXPECT_EQ(r["zzz.n"], "0");
-    EXPECT_EQ(r[".n"], "200");
-    EXPECT_EQ(r[".shown"], "");
+    EXPECT_EQ(r["zzz.shown"], "0 / 200");
+    EXPECT_EQ(r["late"].substr(0, 15), "F01/D00300.svg ") << r["late"];
+    EXPECT_NE(r["late"], "F01/D00300.svg 0");  // loaded
+    // The first screens' pictures and the one the filter brought up; not the other 167.
+    EXPECT_EQ(r["eager"], "33");
 }
 
 // The viewer over page 1: fitted, zoomed by keys and wheel about the
@@ -193,6 +201,7 @@ void ViewerFitsZoomsPansAndMovesOn(const Archive& a) {
         "  put('stage', s.clientWidth + 'x' + s.clientHeight); put('natural', m.naturalWidth + 'x' + m.naturalHeight);"
         "  put('lines', document.getElementById('v-lines').textContent.split('\\n').length);"
         "  put('file', document.querySelector('#v-files a').getAttribute('href'));"
+        "  put('thumb', document.querySelector('#c3 .thumb').getAttribute('href'));"
         "  state(put, 'fit.'); },"
         " function (put, key) { key('+'); state(put, 'plus.'); },"
         " function (put, key) { key('0'); var s = document.getElementById('stage'), r = s.getBoundingClientRect();"
@@ -217,6 +226,7 @@ void ViewerFitsZoomsPansAndMovesOn(const Archive& a) {
     EXPECT_EQ(r["name"], "F00/D00003.DRH");
     EXPECT_EQ(r["lines"], "6");  // the summary
     EXPECT_EQ(r["file"], "F00/D00003.svg");
+    EXPECT_EQ(r["thumb"], "#view-3");  // with script a thumbnail opens the viewer
     auto num = [&](const std::string& k) { return std::stod(r[k]); };
     int sw = 0, sh = 0, nw = 0, nh = 0;
     ASSERT_EQ(std::sscanf(r["stage"].c_str(), "%dx%d", &sw, &sh), 2);
