@@ -124,7 +124,10 @@ struct Batch {
         try {
             result = convert_into_directory(target, name, choice.stem, rows.err);
         } catch (const DirectoryFailure& failure) {
-            stop(failure);
+            if (failure.ends_run())
+                stop(failure);
+            else
+                write_directory_failure(rows.err, failure.directory, failure.error);
             result.ok = false;
         } catch (const std::bad_alloc&) {
             result.ok = false;
@@ -135,8 +138,8 @@ struct Batch {
         if (choice.renamed || !rows.messages.empty()) {
             std::lock_guard<std::mutex> lock(err_mutex);
             progress.clear_locked();
-            write_block(io.err, name, choice, drawings[i].folder + output_stem_of(name, !drawings[i].walked), target.extension,
-                        rows.messages);
+            const std::string own_stem = drawings[i].folder + output_stem_of(name, !drawings[i].walked);
+            write_block(io.err, name, choice, own_stem, target.extension, rows.messages);
             io.err.flush();
         }
         rows.messages.clear();
@@ -213,7 +216,7 @@ struct Batch {
 
 }  // namespace
 
-int run_batch(const CommandLine& cl, RunIo& io) {
+int run_batch(CommandLine& cl, RunIo& io) {
     const std::string dir = trimmed(cl.output_dir);
     const bool fresh = make_directory(dir);
     BatchTarget target;

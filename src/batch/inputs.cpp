@@ -37,15 +37,16 @@ class Walker {
 public:
     Walker(BatchInputs& out, Writer& err) : out_(out), err_(err) {}
 
-    void walk(const std::string& root) {
+    // False when `root` was walked before in this run (and so not again).
+    bool walk(const std::string& root) {
         std::string path = root;
         while (path.size() > 1 && path.back() == '/') path.pop_back();
         std::vector<Level> stack;
         Level top;
-        if (read_folder(path, top)) {
-            top.path = path;
-            stack.push_back(std::move(top));
-        }
+        repeated_ = false;
+        if (!read_folder(path, top)) return !repeated_;
+        top.path = path;
+        stack.push_back(std::move(top));
         while (!stack.empty()) {
             Level& level = stack.back();
             if (level.next >= level.entries.size()) {
@@ -71,6 +72,7 @@ public:
             below.folder = level.folder + e.name + "/";
             stack.push_back(std::move(below));  // `level` is not used after this
         }
+        return true;
     }
 
 private:
@@ -87,6 +89,7 @@ private:
         auto [seen, fresh] = walked_.insert({{uint64_t(st.st_dev), uint64_t(st.st_ino)}, path});
         if (!fresh) {
             ::close(fd);
+            repeated_ = true;
             note(path, seen->second);
             return false;
         }
@@ -132,6 +135,7 @@ private:
     Writer& err_;
     // Every folder walked in the run, by device and inode, with its path.
     std::map<std::pair<uint64_t, uint64_t>, std::string> walked_;
+    bool repeated_ = false;  // the folder last read had been walked before
 };
 
 }  // namespace
@@ -142,22 +146,23 @@ bool has_drawing_extension(const std::string& name) {
     return end[0] == '.' && (end[1] | 0x20) == 'd' && (end[2] | 0x20) == 'r' && (end[3] | 0x20) == 'h';
 }
 
-BatchInputs collect_inputs(const std::vector<std::string>& names, Writer& err) {
+BatchInputs collect_inputs(std::vector<std::string>& names, Writer& err) {
     BatchInputs inputs;
     inputs.drawings.reserve(names.size());
     Walker walker(inputs, err);
-    for (const std::string& name : names) {
+    for (std::string& name : names) {
         struct stat st {};
         if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             const std::size_t before = inputs.drawings.size(), failed = inputs.failed;
-            walker.walk(name);
-            if (inputs.drawings.size() == before && inputs.failed == failed) {
+            if (walker.walk(name) && inputs.drawings.size() == before && inputs.failed == failed) {
                 err.put_verbatim(name);
                 err.put(sj<": 図形のファイル (.drh) がありません\n">());
             }
-        } else
-            inputs.drawings.push_back({name, std::string(), false});
+        } else {
+            inputs.drawings.push_back({std::move(name), std::string(), false});
+        }
     }
+    names.clear();
     return inputs;
 }
 

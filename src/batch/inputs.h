@@ -31,8 +31,8 @@ struct BatchInputs {
 // Whether a file name ends in ".drh", in any case.
 bool has_drawing_extension(const std::string& name);
 
-// Expands `names`. What cannot be read is reported to `err` (a block of
-// lines headed "NAME: ") and counted in `failed`; the rest go on.
-BatchInputs collect_inputs(const std::vector<std::string>& names, Writer& err);
+// Expands `names`, moving each out of it. What cannot be read is reported
+// to `err` (a line headed "NAME: ") and counted in `failed`; the rest go on.
+BatchInputs collect_inputs(std::vector<std::string>& names, Writer& err);
 
 }  // namespace kestrode

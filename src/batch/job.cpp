@@ -121,6 +121,14 @@ std::string without_slash(std::string directory) {
     return directory;
 }
 
+}  // namespace
+
+bool DirectoryFailure::ends_run() const {
+    return !below || error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO;
+}
+
+namespace {
+
 // What a failed drawing leaves: nothing.
 void discard(StagedFile& file, const Context& ctx, const std::string& directory) {
     file.discard();
@@ -128,10 +136,18 @@ void discard(StagedFile& file, const Context& ctx, const std::string& directory)
 }
 
 // Makes the folders of `folder` ("a/b/") below `base`, as far as missing.
-bool make_folders(const std::string& base, const std::string& folder) {
+// False, with errno set, when one cannot be made; `refusing` is then the
+// part of `folder` in which it could not ("" for `base` itself).
+bool make_folders(const std::string& base, const std::string& folder, std::string& refusing) {
     for (std::size_t end = folder.find('/'); end != std::string::npos; end = folder.find('/', end + 1)) {
         const std::string path = base + folder.substr(0, end);
-        if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+            int error = errno;
+            std::size_t up = folder.rfind('/', end == 0 ? 0 : end - 1);
+            refusing = up == std::string::npos || end == 0 ? std::string() : folder.substr(0, up + 1);
+            errno = error;
+            return false;
+        }
     }
     return true;
 }
@@ -152,11 +168,14 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     const std::string directory = target.directory + folder;
     const std::string path = target.directory + stem + target.extension;
     StagedFile file;
+    std::string refusing = folder;  // the folder that takes no file, if any
     bool opened = file.open(directory, target.unnamed_files);
-    if (!opened && errno == ENOENT && !folder.empty() && make_folders(target.directory, folder))
+    if (!opened && errno == ENOENT && !folder.empty() && make_folders(target.directory, folder, refusing))
         opened = file.open(directory, target.unnamed_files);
     if (!opened) {
-        if (!error_names_a_file(errno)) throw DirectoryFailure{without_slash(directory), errno};
+        const int error = errno;
+        if (!error_names_a_file(error))
+            throw DirectoryFailure{without_slash(target.directory + refusing), error, !refusing.empty()};
         FatalError e(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), false);
         e.write_to(err);
         result.message = e.message();
@@ -183,9 +202,11 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
             out.flush();
             const bool pictured = preview && preview->commit(!target.force);
             if (!file.commit(path, !target.force)) {
+                const int error = errno;
                 if (pictured) ::unlink(preview->path.c_str());
                 if (file.refused()) throw foreign_file_error(path);
-                if (!error_names_a_file(errno)) throw DirectoryFailure{without_slash(directory), errno};
+                if (!error_names_a_file(error))
+                    throw DirectoryFailure{without_slash(directory), error, !folder.empty()};
                 throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" に書き込めません\n">()), false);
             }
             result.ok = true;
@@ -198,7 +219,7 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     } catch (const FatalError& e) {
         if (out.failed() && !error_names_a_file(out.error())) {
             discard(file, ctx, directory);
-            throw DirectoryFailure{without_slash(directory), out.error()};
+            throw DirectoryFailure{without_slash(directory), out.error(), !folder.empty()};
         }
         write_warnings(ctx, err);
         e.write_to(err);  // without the banner: it would follow every broken drawing

@@ -23,11 +23,15 @@ struct BatchTarget {
     bool force = false;  // --force: outputs replace files kestrode did not write
 };
 
-// Thrown when a folder of the output directory takes no more files (read
-// only, full, no permission): no later drawing could be written either.
+// Thrown when a folder of the output directory takes no files (read only,
+// full, no permission). When it is the output directory itself, or the
+// file system is full or read only, no later drawing could be written
+// either: the run stops. A folder below it fails its drawings alone.
 struct DirectoryFailure {
     std::string directory;  // as a path, without its trailing "/"
     int error = 0;          // errno
+    bool below = false;     // a folder below the output directory
+    bool ends_run() const;
 };
 
 struct DrawingResult {

@@ -48,28 +48,6 @@ DrawingInfo drawing_info(const Decoder& dec) {
 
 namespace {
 
-// Whole directory entries the file holds, of the `entries` named.
-uint32_t whole_entries(const Decoder& dec, uint32_t entries) {
-    const int64_t start = static_cast<uint16_t>(dec.header.directory_offset);
-    const int64_t room = dec.input.size() - start;
-    if (room < 12 * int64_t{entries}) return room > 0 ? static_cast<uint32_t>(room / 12) : 0;
-    return entries;
-}
-
-void read_start(Decoder& dec, const std::string& drawing_name) {
-    open_drawing(dec, drawing_name);
-    Damage& damage = dec.damage;
-    damage.file_size = dec.input.size();
-    read_header(dec);
-    damage.header_cut = dec.input.overran();
-    if (dec.header.element_count > 0) {
-        damage.directory_entries = static_cast<uint32_t>(dec.header.element_count);
-        damage.directory_whole = whole_entries(dec, damage.directory_entries);
-    }
-    read_directory(dec);
-    dec.input.clear_overrun();
-}
-
 // The walk through a measuring writer, on a decoder of its own that holds
 // the file for the walk: nothing it meets is reported or counted, so that
 // the real walk does that once, and a broken file's failure waits for the
@@ -93,6 +71,29 @@ void measure_elements(Decoder& dec, DrawingWriter& measure) {
     } catch (const FatalError&) {
         // Measured up to the failure.
     }
+    probe.input.clear_overrun();  // the real walk finds the damage itself
+}
+
+// Whole directory entries the file holds, of the `entries` named.
+uint32_t whole_entries(const Decoder& dec, uint32_t entries) {
+    const int64_t start = static_cast<uint16_t>(dec.header.directory_offset);
+    const int64_t room = dec.input.size() - start;
+    if (room < 12 * int64_t{entries}) return room > 0 ? static_cast<uint32_t>(room / 12) : 0;
+    return entries;
+}
+
+void read_start(Decoder& dec, const std::string& drawing_name) {
+    open_drawing(dec, drawing_name);
+    Damage& damage = dec.damage;
+    damage.file_size = dec.input.size();
+    read_header(dec);
+    damage.header_cut = dec.input.overran();
+    if (dec.header.element_count > 0) {
+        damage.directory_entries = static_cast<uint32_t>(dec.header.element_count);
+        damage.directory_whole = whole_entries(dec, damage.directory_entries);
+    }
+    read_directory(dec);
+    dec.input.clear_overrun();
 }
 
 }  // namespace
@@ -100,12 +101,8 @@ void measure_elements(Decoder& dec, DrawingWriter& measure) {
 void decode_drawing(Decoder& dec, const std::string& drawing_name, DrawingWriter& writer) {
     try {
         read_start(dec, drawing_name);
-        if (!dec.ctx.options.info_only) {
-            if (DrawingWriter* measure = writer.measuring_writer()) {
-                measure_elements(dec, *measure);
-                dec.input.clear_overrun();  // what the measuring walk read past is told by the real walk
-            }
-        }
+        if (!dec.ctx.options.info_only)
+            if (DrawingWriter* measure = writer.measuring_writer()) measure_elements(dec, *measure);
         writer.begin_drawing(drawing_info(dec));
         if (!dec.ctx.options.info_only) {
             dec.work_left = work_allowance(dec.input.size());

@@ -68,14 +68,17 @@ TEST(BatchFolders, FilesFoldersAndMissingNamesMix) {
     dir.write("Y.DRH", small_drawing("y", 2));
     fs::create_directory(dir.file("none"));
     RunResult r = run_batch_args({"--format=svg", "--output-dir=" + dir.file("out"), dir.file("Y.DRH"),
-                                  dir.file("MISSING"), dir.file("one/"), dir.file("none")});
+                                  dir.file("MISSING"), dir.file("one/"), dir.file("none"), dir.file("one")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(tree_of(dir.file("out")), (std::vector<std::string>{"X.svg", "Y.svg", "index.html"}));
     std::vector<std::string> lines = lines_of(r.err);
-    ASSERT_EQ(lines.size(), 3u) << r.err;
-    EXPECT_EQ(lines[2], summary_line(3, 1, 0));
+    ASSERT_EQ(lines.size(), 4u) << r.err;
     EXPECT_EQ(lines[0], dir.file("none") + std::string(sj<": 図形のファイル (.drh) がありません">()));
-    EXPECT_EQ(lines[1].rfind(dir.file("MISSING") + ": ! ", 0), 0u) << lines[1];
+    // Named twice: walked once.
+    EXPECT_EQ(lines[1], dir.file("one") + std::string(sj<": フォルダ ">()) + dir.file("one") +
+                            std::string(sj<" と同じフォルダなので辿りません">()));
+    EXPECT_EQ(lines[2].rfind(dir.file("MISSING") + ": ! ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], summary_line(3, 1, 0));
     // The gallery lists them in command-line order, the folder's where it was named.
     std::string page = dir.read("out/index.html");
     EXPECT_LT(page.find("Y.svg"), page.find("X.svg"));
@@ -106,18 +109,28 @@ TEST(BatchFolders, NamesWithEveryByteValue) {
     EXPECT_EQ(lines_of(r.err).size(), 26u);  // a note for each suffix
 }
 
-// An unreadable folder is reported with its reason and counts as failed;
-// the rest of the tree goes on. Root reads every folder: skipped there.
-TEST(BatchFolders, UnreadableFolderIsReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+// An unreadable folder is reported with its reason and counts as failed,
+// an unreadable drawing fails as one that cannot be opened; the rest of the
+// tree goes on.
+TEST(BatchFolders, UnreadableFolderAndFile) {
     ScratchDir dir;
+    ::chmod(dir.path().c_str(), 0755);
     dir.write("a/locked/X.DRH", small_drawing("x", 1));
     dir.write("a/open/Y.DRH", small_drawing("y", 1));
-    fs::permissions(dir.file("a/locked"), fs::perms::none);
-    RunResult r = run_batch_args({"--output-dir=" + dir.file("out"), dir.file("a")});
-    fs::permissions(dir.file("a/locked"), fs::perms::owner_all);
+    dir.write("a/open/Z.DRH", small_drawing("z", 1));
+    ::chmod(dir.file("a/locked").c_str(), 0);
+    ::chmod(dir.file("a/open/Z.DRH").c_str(), 0);
+    ::mkdir(dir.file("out").c_str(), 0777);
+    ::chmod(dir.file("out").c_str(), 0777);
+    RunResult r = run_unprivileged({"--jobs=1", "--output-dir=" + dir.file("out"), dir.file("a")});
+    ::chmod(dir.file("a/locked").c_str(), 0755);
+    if (r.status == 126) GTEST_SKIP() << "cannot run as another user here";
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, dir.file("a/locked") + std::string(sj<": ! フォルダが読めません(権限がありません)\n">()));
+    EXPECT_EQ(lines_of(r.err), (std::vector<std::string>{
+                                   dir.file("a/locked") + std::string(sj<": ! フォルダが読めません(権限がありません)">()),
+                                   dir.file("a/open/Z.DRH") + ": ! " + dir.file("a/open/Z.DRH") +
+                                       std::string(sj<" がオープン出来ません">()),
+                                   summary_line(2, 1, 0)}));
     EXPECT_TRUE(dir.exists("out/open/Y.tex"));
 }
 

@@ -99,34 +99,32 @@ TEST(BatchSafety, UnwritableDirectoryEndsTheRunOnce) {
         args.push_back(dir.file(name));
     }
     ::mkdir(dir.file("out").c_str(), 0755);
-    const bool root = ::geteuid() == 0;
-    if (!root) ::chmod(dir.file("out").c_str(), 0555);
-    char err_name[] = "/tmp/kestrode-err-XXXXXX";
-    int err_fd = ::mkstemp(err_name);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(126);
-        ::dup2(err_fd, 2);
-        ::setenv("LC_ALL", "C", 1);
-        std::vector<char*> argv;
-        std::string binary = KESTRODE_BINARY;
-        argv.push_back(binary.data());
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    std::string err(static_cast<std::size_t>(::lseek(err_fd, 0, SEEK_END)), '\0');
-    ::pread(err_fd, err.data(), err.size(), 0);
-    ::close(err_fd);
-    ::unlink(err_name);
+    if (::geteuid() != 0) ::chmod(dir.file("out").c_str(), 0555);
+    RunResult r = run_unprivileged(args);
+    if (r.status == 126) GTEST_SKIP() << "cannot run as another user here";
     ::chmod(dir.file("out").c_str(), 0755);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(err, std::string(sj<"! ">()) + dir.file("out") + std::string(sj<" に書き込めません(権限がありません)\n">()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string(sj<"! ">()) + dir.file("out") + std::string(sj<" に書き込めません(権限がありません)\n">()));
     EXPECT_TRUE(fs::is_empty(dir.file("out")));
+}
+
+// A folder below the output directory that takes no files fails its own
+// drawings, each naming it, and the rest go on.
+TEST(BatchSafety, UnwritableFolderBelowFailsItsDrawings) {
+    ScratchDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    for (const char* name : {"in/A.DRH", "in/ro/B.DRH", "in/ro/C.DRH"}) dir.write(name, small_drawing("t", 1));
+    fs::create_directories(dir.file("out/ro"));
+    ::chmod(dir.file("out").c_str(), 0777);
+    if (::geteuid() != 0) ::chmod(dir.file("out/ro").c_str(), 0555);
+    RunResult r = run_unprivileged({"--jobs=1", "--output-dir=" + dir.file("out"), dir.file("in")});
+    ::chmod(dir.file("out/ro").c_str(), 0755);
+    if (r.status == 126) GTEST_SKIP() << "cannot run as another user here";
+    EXPECT_EQ(r.status, 1);
+    const std::string refused = ": ! " + dir.file("out/ro") + std::string(sj<" に書き込めません(権限がありません)">());
+    EXPECT_EQ(lines_of(r.err), (std::vector<std::string>{dir.file("in/ro/B.DRH") + refused,
+                                                         dir.file("in/ro/C.DRH") + refused, summary_line(3, 2, 0)}));
+    EXPECT_TRUE(dir.exists("out/A.tex"));
 }
 
 }  // namespace
