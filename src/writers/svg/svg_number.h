@@ -15,8 +15,8 @@ namespace kestrode::svg {
 
 // std::lround, inline: the call cost more than the rest of a number. The
 // truncation and the fraction left are exact in a double.
-inline long round_half_away(double v) {
-    const long whole = static_cast<long>(v);
+inline int64_t round_half_away(double v) {
+    const int64_t whole = static_cast<int64_t>(v);
     const double fraction = v - static_cast<double>(whole);
     return whole + (fraction >= 0.5) - (fraction <= -0.5);
 }
@@ -25,18 +25,18 @@ inline long round_half_away(double v) {
 inline constexpr std::size_t kNumberRoom = 24;
 
 // `v` rounded to hundredths: "12", "12.5", "-0.07", at `p`; returns its end.
-// Values beyond the range of a long (never met: every input is 16-bit) are
-// clamped.
+// Values beyond 10^15 (never met: every input is 16-bit) are clamped. In
+// 64 bits, so that a 32-bit build writes the same.
 inline char* format_number(char* p, double v) {
     if (!(v > -1e15)) v = -1e15;  // NaN too
     if (v > 1e15) v = 1e15;
-    long h = round_half_away(v * 100.0);
+    int64_t h = round_half_away(v * 100.0);
     if (h < 0) {
         *p++ = '-';
         h = -h;
     }
     p = std::to_chars(p, p + kNumberRoom, h / 100).ptr;
-    const long cents = h % 100;
+    const int64_t cents = h % 100;
     if (cents == 0) return p;
     *p++ = '.';
     *p++ = static_cast<char>('0' + cents / 10);
