@@ -41,8 +41,7 @@ void add_vertex(Bounds& b, const Point* prev, Point p, const Point* next, double
 }
 
 // A stroked polyline, repeated vertices left out as the outputs leave them.
-// Kept out of line, so that the quick test of a straight line stays small.
-[[gnu::noinline]] void add_stroke(Bounds& b, std::span<const Point> v, double pen, double limit) {
+void add_stroke(Bounds& b, std::span<const Point> v, double pen, double limit) {
     const double half = pen / 2, reach = limit * half;
     if (v.size() < 2) return;
     // Most paths lie well inside what is measured already: one pass over
@@ -70,16 +69,8 @@ void add_vertex(Bounds& b, const Point* prev, Point p, const Point* next, double
 
 void InkBounds::draw_path(const PathElement& path) {
     if (path.cut) return;
-    const double pen = kPenWidth[path.attributes.width];
-    const std::span<const Point> v = path.vertices;
-    if (v.size() == 2) {
-        // A straight line, the commonest path, without the loops.
-        const double half = pen / 2, reach = miter_limit_ * half;
-        const Vec lo{double(std::min(v[0].x, v[1].x)), double(std::min(v[0].y, v[1].y))};
-        const Vec hi{double(std::max(v[0].x, v[1].x)), double(std::max(v[0].y, v[1].y))};
-        if (bounds_.holds(lo, reach) && bounds_.holds(hi, reach)) return;
-    }
-    add_stroke(bounds_, v, pen, miter_limit_);
+    const ElementAttributes& a = path.attributes;
+    add_stroke(bounds_, path.vertices, kPenWidth[a.width], miter_limit_);
 }
 
 void InkBounds::draw_point(const PointElement& point) {
