@@ -9,8 +9,6 @@
 // or an image of a bad size) leaves its comment as an XML comment.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,7 +75,6 @@ private:
     void put_stroke_classes(uint16_t kind, uint16_t width, uint16_t colour);
     // That class list in the start tag of a <path>, up to its path data.
     std::string_view stroke_head(uint16_t kind, uint16_t width, uint16_t colour);
-    static std::string_view make_head(char* to, uint16_t kind, uint16_t width, uint16_t colour);
 
     Context& ctx_;
     Writer& out_;
@@ -90,15 +87,7 @@ private:
     std::vector<TextLine> lines_;
     std::vector<geometry::Vec> curve_;
     std::vector<VerticalGlyph> glyphs_;
-    // The start tags of the checked attributes, made once: copied from
-    // bytes stored one at a time just before, a tag waited for the stores.
-    static constexpr uint16_t kKinds = 7, kWidths = 3, kColours = 7;
-    struct Head {
-        char bytes[40];
-        uint8_t size;
-    };
-    std::array<Head, kKinds * kWidths * kColours> heads_;
-    char head_[40];  // any other
+    char head_[40];
     int open_groups_ = 0;
     bool open_ = false;  // the <svg> element is open
 };

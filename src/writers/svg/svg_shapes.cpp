@@ -64,14 +64,6 @@ void SvgWriter::put_stroke_classes(uint16_t kind, uint16_t width, uint16_t colou
 }
 
 std::string_view SvgWriter::stroke_head(uint16_t kind, uint16_t width, uint16_t colour) {
-    if (kind < kKinds && width < kWidths && colour < kColours) {
-        const Head& h = heads_[(kind * kWidths + width) * kColours + colour];
-        return {h.bytes, h.size};
-    }
-    return make_head(head_, kind, width, colour);
-}
-
-std::string_view SvgWriter::make_head(char* to, uint16_t kind, uint16_t width, uint16_t colour) {
     // The start tag up to the path data, its digits filled in. A dash
     // pattern hangs on a class of its own, not on a selector of two classes,
     // which not every reader takes.
@@ -80,15 +72,15 @@ std::string_view SvgWriter::make_head(char* to, uint16_t kind, uint16_t width, u
     static constexpr std::size_t k = solid.find('k') + 1, w = solid.find('w') + 1, c = solid.find(" c0") + 2,
                                  pair = dashed.find("k0w0");
     const std::string_view form = kind == 0 ? solid : dashed;
-    form.copy(to, form.size());
-    to[k] = static_cast<char>('0' + kind);
-    to[w] = static_cast<char>('0' + width);
-    to[c] = static_cast<char>('0' + colour);
+    form.copy(head_, form.size());
+    head_[k] = static_cast<char>('0' + kind);
+    head_[w] = static_cast<char>('0' + width);
+    head_[c] = static_cast<char>('0' + colour);
     if (kind != 0) {
-        to[pair + 1] = to[k];
-        to[pair + 3] = to[w];
+        head_[pair + 1] = head_[k];
+        head_[pair + 3] = head_[w];
     }
-    return {to, form.size()};
+    return {head_, form.size()};
 }
 
 void SvgWriter::draw_path(const PathElement& path) {

@@ -30,14 +30,7 @@ void put_inches(Writer& out, long mils) { out.put(Fixed{static_cast<double>(mils
 
 }  // namespace
 
-SvgWriter::SvgWriter(Context& ctx) : ctx_(ctx), out_(ctx.out), comments_(ctx.options.comments) {
-    for (uint16_t k = 0; k < kKinds; ++k)
-        for (uint16_t w = 0; w < kWidths; ++w)
-            for (uint16_t c = 0; c < kColours; ++c) {
-                Head& h = heads_[(k * kWidths + w) * kColours + c];
-                h.size = static_cast<uint8_t>(make_head(h.bytes, k, w, c).size());
-            }
-}
+SvgWriter::SvgWriter(Context& ctx) : ctx_(ctx), out_(ctx.out), comments_(ctx.options.comments) {}
 
 SvgWriter::~SvgWriter() {
     if (!open_) return;
