@@ -58,6 +58,7 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     Writer out(file.fd(), Writer::ErrorMode::fatal, path);
     Context ctx(out, err);
     ctx.options = target.options;
+    ctx.utf8_messages = target.utf8_messages;
     ctx.image_directory = target.directory;
     ctx.output_stem = stem;
     if (target.claims != nullptr)
