@@ -1,0 +1,140 @@
+// The README's own recipes, run as a user runs them: each document of
+// "Putting a drawing into a document" is taken from the README, with its
+// commands, run by sh in a directory that holds FIG.DRH, and the page is
+// checked for the figure (a 2:1 frame with a text inside). The commands of
+// "Converting one drawing" and "Converting an archive" run the same way.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "drawing_builder.h"
+#include "process.h"
+#include "raster.h"
+#include "text/sjis.h"
+
+namespace kestrode::e2e {
+namespace {
+
+std::string readme() {
+    std::ifstream in(KESTRODE_SOURCE_DIR "/README.md", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The text of a "## " section, up to the next one.
+std::string section(const std::string& text, const std::string& heading) {
+    std::size_t at = text.find("\n## " + heading + "\n");
+    if (at == std::string::npos) return {};
+    std::size_t end = text.find("\n## ", at + 1);
+    return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The fenced blocks of a piece of Markdown, with their language.
+std::vector<std::pair<std::string, std::string>> blocks(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> found;
+    std::regex fence("\n```([a-z]*)\n([\\s\\S]*?)```");
+    for (std::sregex_iterator m(text.begin(), text.end(), fence), end; m != end; ++m)
+        found.push_back({(*m)[1].str(), (*m)[2].str()});
+    return found;
+}
+
+struct Recipe {
+    std::string document, commands;
+};
+
+// Each "### " way with a LaTeX document followed by its commands.
+std::map<std::string, Recipe> recipes() {
+    std::string part = section(readme(), "Putting a drawing into a document");
+    std::map<std::string, Recipe> found;
+    std::size_t at = 0;
+    while ((at = part.find("\n### ", at)) != std::string::npos) {
+        std::size_t title_end = part.find('\n', at + 1);
+        std::size_t next = part.find("\n### ", title_end);
+        std::string title = part.substr(at + 5, title_end - at - 5);
+        auto b = blocks(part.substr(title_end, next == std::string::npos ? std::string::npos : next - title_end));
+        if (b.size() >= 2 && b[0].first == "latex" && b[1].first == "sh") found[title] = {b[0].second, b[1].second};
+        at = title_end;
+    }
+    return found;
+}
+
+// A frame of 2 by 1 inches in the thick pen, a text inside: Japanese but
+// for the engines that take ASCII only.
+build::Bytes figure(bool japanese = true) {
+    build::DrawingBuilder d;
+    d.title = "FIG";
+    d.add(build::polyline(6, build::attrs(6, 2), {{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}, {0, 0}}),
+          {0, 0, 2000, 1000});
+    std::string text = japanese ? "kestrode " + std::string(sj<"図形">()) : "kestrode";
+    d.add(build::text({600, 350, 1400, 650}, 3, text), {600, 350, 1400, 650});
+    return d.bytes();
+}
+
+void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Runs `commands` by sh -e in a fresh directory holding FIG.DRH, with the
+// built kestrode first on PATH and the built package where TeX finds it.
+ToolResult run_commands(const ToolDir& dir, const std::string& commands, bool japanese = true) {
+    ::mkdir(dir.file("bin").c_str(), 0755);
+    [[maybe_unused]] int linked = ::symlink(KESTRODE_BINARY, dir.file("bin/kestrode").c_str());
+    build::Bytes fig = figure(japanese);
+    write(dir.file("FIG.DRH"), std::string(fig.begin(), fig.end()));
+    const char* path = std::getenv("PATH");
+    return run_tool({"sh", "-e", "-c", commands},
+                    {dir.file(""), {"PATH=" + dir.file("bin") + ":" + (path ? path : "/usr/bin:/bin"),
+                                    "TEXINPUTS=" KESTRODE_TEX_DIR ":"}, 180});
+}
+
+TEST(ReadmeRecipes, EveryWayIntoADocumentTypesets) {
+    std::map<std::string, Recipe> all = recipes();
+    for (const char* way : {"tpic with pLaTeX and dvipdfmx", "TikZ with LuaLaTeX", "TikZ with upLaTeX and dvipdfmx",
+                            "TikZ with pLaTeX and dvipdfmx", "TikZ with pdfLaTeX (ASCII texts)", "TikZ with dvips",
+                            "A figure of its own: `--standalone`"})
+        EXPECT_EQ(all.count(way), 1u) << "no recipe: " << way;
+    for (const auto& [title, recipe] : all) {
+        SCOPED_TRACE(title);
+        ToolDir dir;
+        write(dir.file("doc.tex"), recipe.document);
+        ToolResult r = run_commands(dir, recipe.commands, title.find("ASCII") == std::string::npos);
+        ASSERT_TRUE(r.ok()) << r.describe();
+        ToolResult page = run_tool({"pdftoppm", "-gray", "-r", "50", "-singlefile", "doc.pdf", "page"},
+                                   {dir.file(""), {}, 60});
+        ASSERT_TRUE(page.ok()) << page.describe();
+        Raster p = Raster::read(dir.file("page.pgm"));
+        // Above the page number.
+        std::optional<Box> ink = p.ink_box({0, 0, p.width() - 1, p.height() * 2 / 3});
+        ASSERT_TRUE(ink.has_value());
+        double w = ink->x1 - ink->x0 + 1, h = ink->y1 - ink->y0 + 1;
+        EXPECT_GE(w, 1.9 * 50);
+        EXPECT_NEAR(w / h, 2.0, 0.12) << w << " x " << h;
+        // The text, well inside the frame.
+        int mx = static_cast<int>(w / 5), my = static_cast<int>(h / 5);
+        EXPECT_TRUE(p.ink_box({ink->x0 + mx, ink->y0 + my, ink->x1 - mx, ink->y1 - my}).has_value());
+    }
+}
+
+TEST(ReadmeRecipes, ConvertingCommandsRun) {
+    const std::string text = readme();
+    for (const char* heading : {"Converting one drawing", "Converting an archive"}) {
+        SCOPED_TRACE(heading);
+        auto b = blocks(section(text, heading));
+        ASSERT_FALSE(b.empty());
+        ToolDir dir;
+        // What the archive commands name.
+        for (const char* d : {"archive", "old", "old/a"}) ::mkdir(dir.file(d).c_str(), 0755);
+        build::Bytes fig = figure();
+        for (const char* f : {"archive/A.DRH", "archive/b.drh", "old/a/C.DRH"})
+            write(dir.file(f), std::string(fig.begin(), fig.end()));
+        ToolResult r = run_commands(dir, b[0].second);
+        EXPECT_TRUE(r.ok()) << r.describe();
+    }
+}
+
+}  // namespace
+}  // namespace kestrode::e2e
