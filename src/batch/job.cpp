@@ -57,8 +57,8 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     }
     Writer out(file.fd(), Writer::ErrorMode::fatal, path);
     Context ctx(out, err);
-    ctx.options = target.options;
     ctx.utf8_messages = target.utf8_messages;
+    ctx.options = target.options;
     ctx.image_directory = target.directory;
     ctx.output_stem = stem;
     if (target.claims != nullptr)
