@@ -13,11 +13,11 @@ class SideFileClaims;
 
 struct BatchTarget {
     ConverterOptions options;
+    bool utf8_messages = false;  // Context::utf8_messages
     std::string directory;  // the output directory as a prefix ending in "/"
     std::string extension;  // of the main output: ".svg" or ".tex"
     bool unnamed_files = false;  // StagedFile::unnamed_files_available()
     SideFileClaims* claims = nullptr;  // when drawings can want one image name
-    bool utf8_messages = false;        // Context::utf8_messages
 };
 
 struct DrawingResult {
