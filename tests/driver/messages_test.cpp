@@ -23,9 +23,11 @@ using namespace build;
 enum class Stdout { captured, closed_pipe, full };
 
 // Runs the binary in `dir` under exactly `environment` (as env -i does) and
-// SIGPIPE at its default, as a shell leaves it.
+// SIGPIPE at its default, as a shell leaves it; as an ordinary user when
+// `unprivileged` and the tests run as root, so that permissions count.
 RunResult run_in(const ScratchDir& dir, const std::vector<std::string>& args,
-                 const std::vector<std::string>& environment, Stdout to = Stdout::captured) {
+                 const std::vector<std::string>& environment, Stdout to = Stdout::captured,
+                 bool unprivileged = false) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     if (to == Stdout::closed_pipe) ::close(fds[0]);
@@ -36,6 +38,7 @@ RunResult run_in(const ScratchDir& dir, const std::vector<std::string>& args,
                   : to == Stdout::captured ? ::open(dir.file("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
                                            : fds[1];
         int err = ::open(dir.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(125);
         if (::chdir(dir.path().c_str()) != 0 || out < 0 || err < 0) _exit(126);
         ::dup2(out, 1);
         ::dup2(err, 2);
@@ -182,6 +185,14 @@ TEST(Messages, ReasonsOfFailures) {
     }
     RunResult legacy = run_in(dir, {"T.DRH"}, {"LANG=ja_JP.SJIS"});
     EXPECT_EQ(legacy.err, sjs<"! T.pbm がオープン出来ません\n">());
+
+    // A drawing that may not be read; the directory stays open to all.
+    ::chmod(dir.path().c_str(), 0755);
+    dir.write("SECRET.DRH", drawing_of({}));
+    ::chmod(dir.file("SECRET.DRH").c_str(), 0);
+    RunResult denied = run_in(dir, {"SECRET"}, utf8, Stdout::captured, true);
+    EXPECT_EQ(denied.err, "! SECRET.DRH がオープン出来ません (権限がありません)\n" + kHint);
+    EXPECT_EQ(denied.status, 1);
 }
 
 // A name keeps its bytes, invalid UTF-8 included; a control byte in a UTF-8
