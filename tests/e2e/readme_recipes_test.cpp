@@ -2,7 +2,8 @@
 // "Putting a drawing into a document" is taken from the README, with its
 // commands, run by sh in a directory that holds FIG.DRH, and the page is
 // checked for the figure (a 2:1 frame with a text inside). The commands of
-// "Converting one drawing" and "Converting an archive" run the same way.
+// "Converting one drawing", "Converting an archive" and "Viewing in a
+// browser" run the same way, the browser replaced by a check of its file.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -121,7 +122,7 @@ TEST(ReadmeRecipes, EveryWayIntoADocumentTypesets) {
 
 TEST(ReadmeRecipes, ConvertingCommandsRun) {
     const std::string text = readme();
-    for (const char* heading : {"Converting one drawing", "Converting an archive"}) {
+    for (const char* heading : {"Converting one drawing", "Converting an archive", "Viewing in a browser"}) {
         SCOPED_TRACE(heading);
         auto b = blocks(section(text, heading));
         ASSERT_FALSE(b.empty());
@@ -131,6 +132,10 @@ TEST(ReadmeRecipes, ConvertingCommandsRun) {
         build::Bytes fig = figure();
         for (const char* f : {"archive/A.DRH", "archive/b.drh", "old/a/C.DRH"})
             write(dir.file(f), std::string(fig.begin(), fig.end()));
+        // The browser: the file it is given must be there, and an SVG or a page.
+        ::mkdir(dir.file("bin").c_str(), 0755);
+        write(dir.file("bin/chromium"), "#!/bin/sh\ngrep -q -e '<svg' -e '<html' \"$1\"\n");
+        ::chmod(dir.file("bin/chromium").c_str(), 0755);
         ToolResult r = run_commands(dir, b[0].second);
         EXPECT_TRUE(r.ok()) << r.describe();
     }
