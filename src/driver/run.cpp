@@ -29,7 +29,9 @@ void print_usage(Writer& err, const std::string& program_name, bool utf8) {
     if (utf8) err.put(sj<"kestrode " KESTRODE_VERSION ": 花子 Ver1 の図形 (.DRH) を tpic, TikZ, SVG に変換します\n">());
     err.put(sj<"\n 花子 Ver1 (.DRH 形式) => LaTeX + tpic 図形コンバータ\n">());
     err.put("                Ver 1.5 <Aug. 12 1993>\n\n");
-    err.line(" Usage : ", program_name, " [-option(s)] DRHfile\n");
+    err.put(" Usage : ");
+    err.put_name(program_name);  // as the shell gave it, never converted
+    err.put(" [-option(s)] DRHfile\n");
     err.put(sj<"      -xnnn : 図形を X 方向に nnn [milli-inch] シフト\n"
                "      -ynnn : 図形を Y 方向に nnn [milli-inch] シフト\n"
                "      -znnn : 図形を nnn/1000 倍に拡大/縮小\n"
