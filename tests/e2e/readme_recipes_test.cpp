@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,9 +38,13 @@ std::string section(const std::string& text, const std::string& heading) {
 // The fenced blocks of a piece of Markdown, with their language.
 std::vector<std::pair<std::string, std::string>> blocks(const std::string& text) {
     std::vector<std::pair<std::string, std::string>> found;
-    std::regex fence("\n```([a-z]*)\n([\\s\\S]*?)```");
-    for (std::sregex_iterator m(text.begin(), text.end(), fence), end; m != end; ++m)
-        found.push_back({(*m)[1].str(), (*m)[2].str()});
+    for (std::size_t at = text.find("\n```"); at != std::string::npos;) {
+        std::size_t info_end = text.find('\n', at + 4);
+        std::size_t close = text.find("\n```", info_end);
+        if (info_end == std::string::npos || close == std::string::npos) break;
+        found.push_back({text.substr(at + 4, info_end - at - 4), text.substr(info_end + 1, close - info_end)});
+        at = text.find("\n```", close + 4);
+    }
     return found;
 }
 
