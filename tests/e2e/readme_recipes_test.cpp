@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +122,52 @@ TEST(ReadmeRecipes, EveryWayIntoADocumentTypesets) {
         int mx = static_cast<int>(w / 5), my = static_cast<int>(h / 5);
         EXPECT_TRUE(p.ink_box({ink->x0 + mx, ink->y0 + my, ink->x1 - mx, ink->y1 - my}).has_value());
     }
+}
+
+// The page of `document` by the LuaLaTeX way's commands, at 200 dpi, and
+// the frame's box on it.
+struct Typeset {
+    Raster page;
+    Box frame;
+};
+Typeset typeset_lualatex(const std::string& document) {
+    ToolDir dir;
+    write(dir.file("doc.tex"), document);
+    ToolResult r = run_commands(dir, recipes()["TikZ with LuaLaTeX"].commands);
+    if (!r.ok()) throw std::runtime_error(r.describe());
+    ToolResult page = run_tool({"pdftoppm", "-gray", "-r", "200", "-singlefile", "doc.pdf", "page"},
+                               {dir.file(""), {}, 60});
+    if (!page.ok()) throw std::runtime_error(page.describe());
+    Raster p = Raster::read(dir.file("page.pgm"));
+    std::optional<Box> ink = p.ink_box({0, 0, p.width() - 1, p.height() * 2 / 3});
+    if (!ink) throw std::runtime_error("a blank page");
+    return {std::move(p), *ink};
+}
+
+// The scale and the restyling key, written before \begin{document} as the
+// README shows them: half the size, and thick lines of 2pt (the thick pen
+// is 18 milli-inches, 1.3pt).
+TEST(ReadmeRecipes, ScalingAndRestylingDoWhatTheReadmeSays) {
+    std::string part = section(readme(), "Putting a drawing into a document");
+    std::size_t at = part.find("\n### Scaling and restyling the TikZ figure\n");
+    ASSERT_NE(at, std::string::npos);
+    auto b = blocks(part.substr(at, part.find("\n### ", at + 1) - at));
+    ASSERT_FALSE(b.empty());
+    ASSERT_EQ(b[0].first, "latex");
+    const std::string document = recipes()["TikZ with LuaLaTeX"].document;
+    std::string restyled = document;
+    restyled.insert(restyled.find("\\begin{document}"), "\\newcommand\\kestrodescale{0.5}\n" + b[0].second);
+    Typeset plain = typeset_lualatex(document), changed = typeset_lualatex(restyled);
+    double plain_width = plain.frame.x1 - plain.frame.x0 + 1, changed_width = changed.frame.x1 - changed.frame.x0 + 1;
+    EXPECT_NEAR(changed_width / plain_width, 0.5, 0.03);
+    // The top edge, half way along.
+    auto edge = [](const Typeset& t) {
+        std::vector<e2e::Run> runs = t.page.column_runs((t.frame.x0 + t.frame.x1) / 2, t.frame.y0, t.frame.y0 + 40);
+        return runs.empty() ? 0 : runs.front().length();
+    };
+    EXPECT_NEAR(edge(plain), 18 * 0.2, 0.9);
+    EXPECT_NEAR(edge(changed), 2 / 72.27 * 200, 0.9);
+    EXPECT_GT(edge(changed), edge(plain));
 }
 
 TEST(ReadmeRecipes, ConvertingCommandsRun) {
