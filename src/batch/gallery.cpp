@@ -12,6 +12,7 @@ constexpr std::string_view kHead =
     "<html lang=\"ja\">\n"
     "<head>\n"
     "<meta charset=\"utf-8\"/>\n"
+    "<meta name=\"generator\" content=\"kestrode\"/>\n"
     "<meta name=\"viewport\" content=\"width=device-width\"/>\n"
     "<style>\n"
     "body{margin:0;font-family:sans-serif;background:#eee;color:#222}\n"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "driver/options.h"
 #include "driver/output.h"
@@ -18,6 +19,18 @@ struct BatchTarget {
     std::string extension;  // of the main output: ".svg" or ".tex"
     bool unnamed_files = false;  // StagedFile::unnamed_files_available()
     SideFileClaims* claims = nullptr;  // when drawings can want one image name
+    bool force = false;  // --force: outputs replace files kestrode did not write
+};
+
+// Thrown when a folder of the output directory takes no files (read only,
+// full, no permission). When it is the output directory itself, or the
+// file system is full or read only, no later drawing could be written
+// either: the run stops. A folder below it fails its drawings alone.
+struct DirectoryFailure {
+    std::string directory;  // as a path, without its trailing "/"
+    int error = 0;          // errno
+    bool below = false;     // a folder below the output directory
+    bool ends_run() const;
 };
 
 struct DrawingResult {
@@ -25,12 +38,19 @@ struct DrawingResult {
     // From the drawing's summary, once the decoder got that far.
     std::string title;  // Shift-JIS
     int element_count = 0;
+    // Shift-JIS, as FatalError::message(), when the drawing failed.
+    std::string message;
+    // What the decoder found cut or out of the file, Shift-JIS, one warning a line, without the name.
+    std::vector<std::string> warnings;
 };
 
 // Converts `drawing_name` to target.directory + stem + target.extension,
 // its images beside it, writing what it reports to `err`. The output
 // appears only complete; a drawing that fails leaves neither it nor any
-// image behind.
+// image behind. What the decoder found damaged is written to `err` too,
+// one "警告: ..." line each, and kept in the result. A file in the way
+// that kestrode did not write fails the drawing, unless target.force.
+// Throws DirectoryFailure when the folder refuses files.
 DrawingResult convert_into_directory(const BatchTarget& target, const std::string& drawing_name,
                                      const std::string& stem, Writer& err);
 

@@ -178,9 +178,9 @@ TEST(ReadmeRecipes, ConvertingCommandsRun) {
         ASSERT_FALSE(b.empty());
         ToolDir dir;
         // What the archive commands name.
-        for (const char* d : {"archive", "old", "old/a"}) ::mkdir(dir.file(d).c_str(), 0755);
+        for (const char* d : {"archive", "old", "old/a", "extra"}) ::mkdir(dir.file(d).c_str(), 0755);
         build::Bytes fig = figure();
-        for (const char* f : {"archive/A.DRH", "archive/b.drh", "old/a/C.DRH"})
+        for (const char* f : {"archive/A.DRH", "archive/b.drh", "old/a/C.DRH", "extra/FIG.DRH"})
             write(dir.file(f), std::string(fig.begin(), fig.end()));
         // The browser: the file it is given must be there, and an SVG or a page.
         ::mkdir(dir.file("bin").c_str(), 0755);
