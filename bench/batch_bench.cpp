@@ -4,7 +4,9 @@
 // xargs -P N starting kestrode once per drawing on as many cores, and a
 // shell loop doing so one at a time; and the peak resident memory of batch
 // runs over a tenth of the archive and over all of it, to show that memory
-// stays flat in the number of drawings. The result is a Markdown table.
+// stays flat in the number of drawings; and for SVG and TikZ, what the
+// gallery adds: the batch given the folder, with and without --no-gallery,
+// in turn. The result is a Markdown table.
 //
 //   kestrode_batch_bench [--drawings COUNT] [--jobs N] [--format svg|tpic|tikz]
 //                        [--repeat R] [--kestrode PATH] [--keep DIR]
@@ -74,6 +76,7 @@ Bytes small_drawing(uint32_t n) {
 
 struct Outcome {
     double seconds = 0;
+    double cpu_seconds = 0;  // user and system
     long peak_kib = 0;
     int status = 0;
 };
@@ -97,6 +100,8 @@ Outcome run(const std::vector<std::string>& argv, const std::string& cwd, const 
     Outcome o;
     o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     o.peak_kib = usage.ru_maxrss;
+    o.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return o;
 }
@@ -147,12 +152,13 @@ int main(int argc, char** argv) {
     }
     if (!keep.empty()) return 0;
 
-    auto batch = [&](long j, long first_n, bool folder = false) {
+    auto batch = [&](long j, long first_n, bool folder = false, bool gallery = true, int times = 0) {
         Outcome best;
-        for (int r = 0; r < repeat; ++r) {
+        for (int r = 0; r < (times > 0 ? times : repeat); ++r) {
             fs::remove_all(root + "/out");
             std::vector<std::string> argv{kestrode, "--format=" + format, "--jobs=" + std::to_string(j),
                                           "--output-dir=out"};
+            if (!gallery) argv.push_back("--no-gallery");
             if (folder)
                 argv.push_back("in");
             else
@@ -163,6 +169,7 @@ int main(int argc, char** argv) {
                 std::exit(1);
             }
             if (r == 0 || o.seconds < best.seconds) best.seconds = o.seconds;
+            best.cpu_seconds = r == 0 ? o.cpu_seconds : std::min(best.cpu_seconds, o.cpu_seconds);
             best.peak_kib = std::max(best.peak_kib, o.peak_kib);
         }
         return best;
@@ -173,6 +180,22 @@ int main(int argc, char** argv) {
     Outcome walked = batch(jobs, count, true);
     Outcome tenth = batch(jobs, std::max(1L, count / 10));
     Outcome tenth_one = batch(1, std::max(1L, count / 10));
+    // With and without the gallery in turn, so that both meet the same
+    // state of the machine: the best of each.
+    const bool gallery = format != "tpic";
+    Outcome with_one, bare_one, with_many, bare_many;
+    // CPU times are the least of each too: on a busy machine they vary less.
+    for (int r = 0; gallery && r < repeat; ++r) {
+        auto best = [&](Outcome& b, const Outcome& o) {
+            double cpu = r == 0 ? o.cpu_seconds : std::min(b.cpu_seconds, o.cpu_seconds);
+            if (r == 0 || o.seconds < b.seconds) b = o;
+            b.cpu_seconds = cpu;
+        };
+        best(with_one, batch(1, count, true, true, 1));
+        best(bare_one, batch(1, count, true, false, 1));
+        best(with_many, batch(jobs, count, true, true, 1));
+        best(bare_many, batch(jobs, count, true, false, 1));
+    }
 
     // One conversion a drawing on every core, as a script would do it
     // without the batch: xargs starts kestrode for each name.
@@ -217,5 +240,16 @@ int main(int argc, char** argv) {
                 "(at least 10x wanted), given the folder %.1fx; over the shell loop: %.1fx\n",
                 jobs, one.seconds / many.seconds, jobs / 2.0, jobs, xargs.seconds / many.seconds,
                 xargs.seconds / walked.seconds, loop.seconds / many.seconds);
+    if (gallery)
+        std::printf("The gallery adds %.1f %% with --jobs=1 (%.2f s, %.2f s without it), %.1f %% with --jobs=%ld "
+                    "(%.2f s, %.2f s without it), the folder given\n",
+                    100 * (with_one.seconds / bare_one.seconds - 1), with_one.seconds, bare_one.seconds,
+                    100 * (with_many.seconds / bare_many.seconds - 1), jobs, with_many.seconds, bare_many.seconds);
+    if (gallery)
+        std::printf("In CPU time: %.1f %% with --jobs=1 (%.2f s, %.2f s without it), %.1f %% with --jobs=%ld "
+                    "(%.2f s, %.2f s without it)\n",
+                    100 * (with_one.cpu_seconds / bare_one.cpu_seconds - 1), with_one.cpu_seconds,
+                    bare_one.cpu_seconds, 100 * (with_many.cpu_seconds / bare_many.cpu_seconds - 1), jobs,
+                    with_many.cpu_seconds, bare_many.cpu_seconds);
     return 0;
 }

@@ -6,6 +6,7 @@
 // headed by the drawing's name, under the lock of standard error.
 #include "batch/batch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <malloc.h>
@@ -110,6 +111,7 @@ struct Batch {
     // messages of its drawings that converts them as err does.
     struct Rows {
         std::vector<Gallery::Row> pending;
+        std::vector<Gallery::Row> spent;  // placed by the gallery, to be freed here
         std::unique_ptr<Cp932ToUtf8> utf8;
         std::string messages;
         Writer err{&messages};
@@ -145,13 +147,24 @@ struct Batch {
             Gallery::Entry entry;
             entry.ok = result.ok;
             entry.drawing_name = name;
-            entry.file = choice.stem + target.extension;
+            if (drawings[i].walked) entry.archive_path = drawings[i].folder + name.substr(name.rfind('/') + 1);
+            entry.stem = choice.stem;
+            const std::string svg = choice.stem + ".svg";
+            if (std::find(result.files.begin(), result.files.end(), svg) != result.files.end()) entry.picture = svg;
+            entry.files = std::move(result.files);
             entry.title = std::move(result.title);
             entry.element_count = result.element_count;
+            entry.summary = result.summary;
+            entry.base_name = std::move(result.base_name);
+            entry.low_x = result.low_x, entry.low_y = result.low_y;
+            entry.high_x = result.high_x, entry.high_y = result.high_y;
+            entry.scale = result.scale, entry.shift_x = result.shift_x, entry.shift_y = result.shift_y;
+            entry.message = std::move(result.message);
+            entry.warnings = std::move(result.warnings);
             if (!rows.utf8) rows.utf8 = std::make_unique<Cp932ToUtf8>();
-            rows.pending.push_back({i, result.ok, Gallery::row(entry, *rows.utf8)});
-            // Waits only when many are held back: memory stays bounded.
-            gallery->add(rows.pending, rows.pending.size() >= 64);
+            rows.pending.push_back(Gallery::row(i, entry, *rows.utf8));
+            // A few at a time: fewer turns at the gallery's lock.
+            if (rows.pending.size() >= 8) gallery->add(rows.pending, false, &rows.spent);
         }
         return result.ok;
     }
@@ -181,7 +194,10 @@ struct Batch {
                 // Nothing may end a worker early: the run waits for every drawing.
                 if (i == count) break;
                 try {
-                    if (gallery != nullptr) rows.pending.push_back({i, false, std::string()});
+                    if (gallery != nullptr) {
+                        rows.pending.emplace_back();
+                        rows.pending.back().index = i;
+                    }
                 } catch (...) {
                 }
             }
@@ -191,7 +207,7 @@ struct Batch {
         }
         if (gallery != nullptr) {
             try {
-                gallery->add(rows.pending, true);
+                gallery->add(rows.pending, true, &rows.spent);
             } catch (...) {
             }
         }
@@ -209,6 +225,9 @@ int run_batch(CommandLine& cl, RunIo& io) {
     target.directory = dir == "/" ? dir : dir + "/";
     const bool svg = cl.options.format == OutputFormat::svg;
     target.extension = svg ? ".svg" : ".tex";
+    // TikZ gets the gallery too, its pictures from an SVG beside each .tex.
+    const bool with_gallery = cl.gallery && (svg || cl.options.format == OutputFormat::tikz);
+    target.svg_preview = with_gallery && !svg;
     target.unnamed_files = StagedFile::unnamed_files_available();
     target.force = cl.force;
     // TikZ images carry the stem and a number after a "-", so distinct
@@ -232,8 +251,9 @@ int run_batch(CommandLine& cl, RunIo& io) {
     int status = 0;
     std::unique_ptr<Gallery> gallery;
     const std::string page = batch.target.directory + "index.html";
-    if (svg) {
+    if (with_gallery) {
         gallery = std::make_unique<Gallery>(batch.target.directory, cl.output_dir, count);
+        gallery->replace_foreign(cl.force);
         if (!cl.force && look_at_output(page) == OutputSlot::foreign) {
             foreign_file_error(page).write_to(io.err);
             status = 1;
@@ -279,7 +299,10 @@ int run_batch(CommandLine& cl, RunIo& io) {
         return 1;  // the page stays unwritten: its folder takes nothing
     }
     if (gallery && !gallery->finish()) {
-        io.err.line(sj<"! ">(), page, sj<" に書き込めません\n">());
+        if (gallery->failed_page_foreign())
+            foreign_file_error(gallery->failed_page()).write_to(io.err);
+        else
+            io.err.line(sj<"! ">(), gallery->failed_page(), sj<" に書き込めません\n">());
         status = 1;
     }
     const std::size_t failed = batch.failed.load(), damaged = batch.damaged.load();

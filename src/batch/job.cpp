@@ -19,33 +19,101 @@ namespace kestrode {
 
 namespace {
 
-// Passes every call on to the real writer, keeping the summary's title
-// and count for the gallery.
-class RecordingWriter : public DrawingWriter {
+// Passes every call on to one writer and, when there is one, a second.
+class PairWriter : public DrawingWriter {
 public:
-    RecordingWriter(DrawingWriter& inner, DrawingResult& result) : inner_(inner), result_(result) {}
+    PairWriter(DrawingWriter& first, DrawingWriter* second) : first_(first), second_(second) {}
 
-    bool wants_bitmaps() const override { return inner_.wants_bitmaps(); }
-    DrawingWriter* measuring_writer() override { return inner_.measuring_writer(); }
-    void begin_drawing(const DrawingInfo& info) override {
-        result_.title.assign(info.title);
-        result_.element_count = info.element_count;
-        inner_.begin_drawing(info);
+    bool wants_bitmaps() const override { return first_.wants_bitmaps() || (second_ && second_->wants_bitmaps()); }
+    DrawingWriter* measuring_writer() override {
+        DrawingWriter* a = first_.measuring_writer();
+        DrawingWriter* b = second_ ? second_->measuring_writer() : nullptr;
+        if (a == nullptr || b == nullptr) return a != nullptr ? a : b;
+        measures_ = std::make_unique<PairWriter>(*a, b);
+        return measures_.get();
     }
-    void end_drawing() override { inner_.end_drawing(); }
-    void begin_group(const GroupElement& group) override { inner_.begin_group(group); }
-    void end_group() override { inner_.end_group(); }
-    void draw_path(const PathElement& path) override { inner_.draw_path(path); }
-    void draw_point(const PointElement& point) override { inner_.draw_point(point); }
-    void draw_arc(const ArcElement& arc) override { inner_.draw_arc(arc); }
-    void draw_fill(const FillElement& fill) override { inner_.draw_fill(fill); }
-    void draw_text(const TextElement& text) override { inner_.draw_text(text); }
-    void draw_image(const ImageElement& image) override { inner_.draw_image(image); }
-    void unsupported(int16_t kind) override { inner_.unsupported(kind); }
+    void begin_drawing(const DrawingInfo& info) override { both(&DrawingWriter::begin_drawing, info); }
+    void end_drawing() override {
+        first_.end_drawing();
+        if (second_) second_->end_drawing();
+    }
+    void begin_group(const GroupElement& group) override { both(&DrawingWriter::begin_group, group); }
+    void end_group() override {
+        first_.end_group();
+        if (second_) second_->end_group();
+    }
+    void draw_path(const PathElement& path) override { both(&DrawingWriter::draw_path, path); }
+    void draw_point(const PointElement& point) override { both(&DrawingWriter::draw_point, point); }
+    void draw_arc(const ArcElement& arc) override { both(&DrawingWriter::draw_arc, arc); }
+    void draw_fill(const FillElement& fill) override { both(&DrawingWriter::draw_fill, fill); }
+    void draw_text(const TextElement& text) override { both(&DrawingWriter::draw_text, text); }
+    void draw_image(const ImageElement& image) override { both(&DrawingWriter::draw_image, image); }
+    void unsupported(int16_t kind) override { both(&DrawingWriter::unsupported, kind); }
 
 private:
-    DrawingWriter& inner_;
+    template <class Arg, class Value>
+    void both(void (DrawingWriter::*call)(Arg), const Value& arg) {
+        (first_.*call)(arg);
+        if (second_) (second_->*call)(arg);
+    }
+
+    DrawingWriter& first_;
+    DrawingWriter* second_;
+    std::unique_ptr<PairWriter> measures_;  // when both measure
+};
+
+// The real writer and the preview's, keeping the summary for the gallery.
+class RecordingWriter : public PairWriter {
+public:
+    RecordingWriter(DrawingWriter& inner, DrawingWriter* preview, DrawingResult& result)
+        : PairWriter(inner, preview), result_(result) {}
+
+    void begin_drawing(const DrawingInfo& info) override {
+        result_.summary = true;
+        result_.base_name.assign(info.base_name);
+        result_.title.assign(info.title);
+        result_.element_count = info.element_count;
+        result_.low_x = info.low.x, result_.low_y = info.low.y;
+        result_.high_x = info.high.x, result_.high_y = info.high.y;
+        result_.scale = info.scale, result_.shift_x = info.shift_x, result_.shift_y = info.shift_y;
+        PairWriter::begin_drawing(info);
+    }
+
+private:
     DrawingResult& result_;
+};
+
+// The SVG beside a TikZ output. Its failure costs the gallery its picture
+// only, never the drawing: it writes to a writer that remembers errors and
+// reports nothing of its own.
+struct Preview {
+    Preview(const BatchTarget& target, const std::string& directory, const std::string& stem)
+        : path(target.directory + stem + ".svg") {
+        if (!file.open(directory, target.unnamed_files)) return;
+        out = std::make_unique<Writer>(file.fd(), Writer::ErrorMode::remember, path);
+        ctx = std::make_unique<Context>(*out, quiet);
+        ctx->options = target.options;
+        ctx->options.format = OutputFormat::svg;
+        writer = make_writer(*ctx);
+    }
+    // True when the SVG is in place. A file there that kestrode did not
+    // write fails the drawing, as any of its outputs would.
+    bool commit(bool keep_foreign) {
+        if (!writer) return false;
+        writer.reset();
+        if (!out->flush()) return false;
+        committed = file.commit(path, keep_foreign);
+        if (!committed && file.refused()) throw foreign_file_error(path);
+        return committed;
+    }
+
+    std::string path;
+    StagedFile file;
+    Writer quiet;
+    std::unique_ptr<Writer> out;
+    std::unique_ptr<Context> ctx;
+    std::unique_ptr<DrawingWriter> writer;
+    bool committed = false;
 };
 
 std::string without_slash(std::string directory) {
@@ -108,7 +176,9 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
         const int error = errno;
         if (!error_names_a_file(error))
             throw DirectoryFailure{without_slash(target.directory + refusing), error, !refusing.empty()};
-        FatalError(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), false).write_to(err);
+        FatalError e(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), false);
+        e.write_to(err);
+        result.message = e.message();
         return result;
     }
     Writer out(file.fd(), Writer::ErrorMode::fatal, path);
@@ -126,17 +196,24 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
         try {
             Decoder dec(ctx);
             std::unique_ptr<DrawingWriter> writer = make_writer(ctx);
-            RecordingWriter recording(*writer, result);
+            std::unique_ptr<Preview> preview;
+            if (target.svg_preview) preview = std::make_unique<Preview>(target, directory, stem);
+            RecordingWriter recording(*writer, preview ? preview->writer.get() : nullptr, result);
             decode_drawing(dec, drawing_name, recording);
             out.flush();
+            const bool pictured = preview && preview->commit(!target.force);
             if (!file.commit(path, !target.force)) {
                 const int error = errno;
+                if (pictured) ::unlink(preview->path.c_str());
                 if (file.refused()) throw foreign_file_error(path);
                 if (!error_names_a_file(error))
                     throw DirectoryFailure{without_slash(directory), error, !folder.empty()};
                 throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" に書き込めません\n">()), false);
             }
             result.ok = true;
+            result.files.push_back(stem + target.extension);
+            for (const std::string& name : ctx.written_files) result.files.push_back(folder + name);
+            if (pictured) result.files.push_back(stem + ".svg");
         } catch (const std::bad_alloc&) {
             throw FatalError(std::string(sj<"! メモリーが足りません\n">()), false);
         }
@@ -147,12 +224,14 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
         }
         write_warnings(ctx, err);
         e.write_to(err);  // without the banner: it would follow every broken drawing
+        result.message = e.message();
     } catch (const DirectoryFailure&) {
         discard(file, ctx, directory);
         throw;
     } catch (const std::exception&) {
         write_warnings(ctx, err);
         err.put(sj<"! 変換出来ません\n">());
+        result.message = sj<"! 変換出来ません\n">();
     }
     if (result.ok) write_warnings(ctx, err);
     result.warnings = std::move(ctx.warnings);

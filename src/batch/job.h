@@ -19,6 +19,8 @@ struct BatchTarget {
     std::string extension;  // of the main output: ".svg" or ".tex"
     bool unnamed_files = false;  // StagedFile::unnamed_files_available()
     SideFileClaims* claims = nullptr;  // when drawings can want one image name
+    // Also writes STEM.svg beside a TikZ output, for the gallery's pictures.
+    bool svg_preview = false;
     bool force = false;  // --force: outputs replace files kestrode did not write
 };
 
@@ -42,6 +44,13 @@ struct DrawingResult {
     std::string message;
     // What the decoder found cut or out of the file, Shift-JIS, one warning a line, without the name.
     std::vector<std::string> warnings;
+    // The rest of the summary, for the gallery's viewer.
+    bool summary = false;  // begin_drawing was reached
+    std::string base_name;
+    int low_x = 0, low_y = 0, high_x = 0, high_y = 0;  // extent, mapped (milli-inches)
+    int scale = 1000, shift_x = 0, shift_y = 0;
+    // Every file written, relative to the output directory, main output first.
+    std::vector<std::string> files;
 };
 
 // Converts `drawing_name` to target.directory + stem + target.extension,

@@ -39,6 +39,7 @@ struct CommandLine {
     bool version = false;  // --version
     bool strict = false;   // --strict: a damaged drawing gives status 1
     bool force = false;    // --force: outputs replace files kestrode did not write
+    bool gallery = true;   // --no-gallery: no HTML pages with --output-dir
 };
 
 // The bare program name: behind the last "\" or "/", up to the first ".".

@@ -51,6 +51,7 @@ void print_usage(Writer& err, const std::string& program_name, bool utf8) {
                "      --jobs=N               : --output-dir で同時に変換する数\n"
                "      --strict               : 壊れた図形にも終了状態 1 を返す\n"
                "      --force                : --output-dir の他のファイルも置き換える\n"
+               "      --no-gallery           : --output-dir に HTML の一覧を書かない\n"
                "      --help                 : ヘルプ (標準出力へ)\n"
                "      --version              : 版の表示\n">());
 }

@@ -81,6 +81,7 @@ TEST(BatchBroken, EachDrawingFaresAsAlone) {
             }
             std::vector<std::string> expected = alone_files[i];
             expected.push_back(stem + ext);
+            if (format == "tikz") expected.push_back(stem + ".svg");  // the gallery's picture
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(mine, expected);
             EXPECT_EQ(as_single_run(dir.read("out/" + stem + ext)), alone[i].out);

@@ -101,6 +101,7 @@ TEST(BatchFolders, NamesWithEveryByteValue) {
         expected.push_back(stem);
     }
     expected.push_back("index.html");
+    for (const char* page : {"page-1.html", "page-2.html"}) expected.push_back(page);  // 254 drawings: two pages
     std::sort(expected.begin(), expected.end());
     RunResult r = run_batch_args({"--format=svg", "--jobs=4", "--output-dir=" + dir.file("out"), dir.file("a")});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -35,9 +35,14 @@ TEST(BatchRun, OutputsLandInTheDirectoryAsSingleRunsWriteThem) {
         for (const std::string& name : single.list())
             if (name != "T.DRH") expected.push_back(name);  // the side files
         expected.push_back("T" + ext);
-        if (format == "svg") expected.push_back("index.html");
+        if (format != "tpic") expected.push_back("index.html");  // the gallery
+        if (format == "tikz") expected.push_back("T.svg");        // its picture, as an SVG run writes it
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names_in(dir.file("out")), expected);
+        if (format == "tikz") {
+            ScratchDir svg;
+            EXPECT_EQ(dir.read("out/T.svg"), convert(svg, drawing, {"--format=svg"}, "T.DRH").out);
+        }
         for (const std::string& name : expected) {
             if (single.exists(name)) {
                 EXPECT_EQ(dir.read("out/" + name), single.read(name)) << name;

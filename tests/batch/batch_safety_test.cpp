@@ -38,6 +38,8 @@ TEST(BatchSafety, FilesKestrodeDidNotWriteAreLeftAlone) {
         {"tpic", "a/FIG.pbm", "a/FIG.DRH"},
         {"svg", "a/FIG.svg", "a/FIG.DRH"},
         {"svg", "index.html", ""},
+        {"tikz", "a/FIG.svg", "a/FIG.DRH"},  // the gallery's picture
+        {"tikz", "index.html", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format + " " + c.in_the_way);

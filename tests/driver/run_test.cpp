@@ -38,6 +38,7 @@ std::string expected_banner() {
                           "      --jobs=N               : --output-dir で同時に変換する数\n"
                           "      --strict               : 壊れた図形にも終了状態 1 を返す\n"
                           "      --force                : --output-dir の他のファイルも置き換える\n"
+                          "      --no-gallery           : --output-dir に HTML の一覧を書かない\n"
                           "      --help                 : ヘルプ (標準出力へ)\n"
                           "      --version              : 版の表示\n">());
 }
