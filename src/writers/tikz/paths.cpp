@@ -88,7 +88,7 @@ void TikzWriter::draw_path(const PathElement& path) {
     std::span<const Point> v = path.vertices;
     tex_operations_ += static_cast<long>(v.size()) + 1;
     if (v.size() == 2) [[likely]] {  // the commonest element: one check of the room
-        out_.line("\\KM ", v[0].x, ' ', v[0].y, " \\KL ", v[1].x, ' ', v[1].y, " \\KS\n");
+        out_.line("\\KP{", v[0].x, ' ', v[0].y, ' ', v[1].x, ' ', v[1].y, "}\\KS\n");
         return;
     }
     put_vertices(v, "\\KS\n");
@@ -97,8 +97,9 @@ void TikzWriter::draw_path(const PathElement& path) {
 // Each vertex a line() of literal parts and 16-bit numbers, so that the
 // room is checked once a vertex and nothing is measured as it goes in.
 void TikzWriter::put_vertices(std::span<const Point> v, std::string_view end) {
-    out_.line("\\KM ", v[0].x, ' ', v[0].y, ' ');
-    for (std::size_t i = 1; i < v.size(); ++i) out_.line("\\KL ", v[i].x, ' ', v[i].y, ' ');
+    out_.line("\\KP{", v[0].x, ' ', v[0].y);
+    for (std::size_t i = 1; i < v.size(); ++i) out_.line(' ', v[i].x, ' ', v[i].y);
+    out_.put("}");
     out_.put(end);
 }
 

@@ -25,7 +25,9 @@ namespace kestrode {
 // are known, \KM and \KL go further: each hands its point to \pgfsys@invoke
 // as \pgfsys@moveto and \pgfsys@lineto would (the same numbers, the
 // operator recorded from them once), past the protocol's buffer, which is
-// always empty at the picture's top level.
+// always empty at the picture's top level. \KP{x y x y ...} is a whole
+// polyline: with those drivers one literal of all its operators, since
+// a literal per vertex cost TeX a node each; elsewhere \KM, then \KL.
 //
 // \KV and \KW set a vertical text (one line, paragraph) with \tate where the engine has it, and otherwise turned as tpic turns it
 // (also under dvips, which misplaces vertical boxes inside PGF's boxes):
@@ -45,6 +47,8 @@ const std::string_view kPictureSetup =
     "\\def\\Kpgf#1{\\expandafter\\noexpand\\csname pgf#1\\endcsname}%\n"
     "\\edef\\KM#1 #2 {\\Kpgf{sys@moveto}{#1\\kestrodeunit}{-#2\\kestrodeunit}}%\n"
     "\\edef\\KL#1 #2 {\\Kpgf{sys@lineto}{#1\\kestrodeunit}{-#2\\kestrodeunit}}%\n"
+    "\\def\\KP#1{\\KQ\\KM#1 \\Kend}\\def\\KQ#1#2 #3 #4{#1#2 #3 \\ifx\\Kend#4\\else\n"
+    "  \\expandafter\\KQ\\expandafter\\KL\\expandafter#4\\fi}%\n"
     "\\edef\\KC#1 #2 #3 #4 #5 #6 {\\Kpgf{sys@curveto}{#1\\kestrodeunit}{-#2\\kestrodeunit}"
     "{#3\\kestrodeunit}{-#4\\kestrodeunit}{#5\\kestrodeunit}{-#6\\kestrodeunit}}%\n"
     "\\edef\\KZ{\\Kpgf{sys@closepath}}\\edef\\KS{\\Kpgf{sys@stroke}}\\edef\\KF{\\Kpgf{sys@fill}}%\n"
@@ -77,7 +81,13 @@ const std::string_view kPictureSetup =
     "\\expandafter\\let\\csname Kdirect pgfsys-xetex.def\\endcsname\\relax\n"
     "\\expandafter\\let\\csname Kdirect pgfsys-dvipdfmx.def\\endcsname\\relax\n"
     "\\expandafter\\let\\csname Kdirect pgfsys-dvips.def\\endcsname\\relax\n"
-    "\\ifcsname Kdirect \\Kdriver\\endcsname\\Kdirect\\KM{moveto}\\Kdirect\\KL{lineto}\\fi\n"
+    "\\def\\Kbp#1{\\expandafter\\Kpt\\the\\dimexpr0.99627\\dimexpr#1\\kestrodeunit\\relax\\relax}%\n"
+    "\\def\\Kpath#1#2 #3 #4{\\Kbp{#2} \\Kbp{-#3} #1 \\ifx\\Kend#4\\else\n"
+    "  \\expandafter\\Kpath\\expandafter\\Klop\\expandafter#4\\fi}%\n"
+    "\\def\\Kops{\\Krecord{\\csname pgfsys@moveto\\endcsname{0pt}{0pt}}\\edef\\Kmop{\\expandafter\\Kop\\Kgot\\Kend}%\n"
+    "  \\Krecord{\\csname pgfsys@lineto\\endcsname{0pt}{0pt}}\\edef\\Klop{\\expandafter\\Kop\\Kgot\\Kend}%\n"
+    "  \\edef\\KP##1{\\Kpgf{sys@invoke}{\\noexpand\\Kpath\\noexpand\\Kmop##1 \\noexpand\\Kend}}}%\n"
+    "\\ifcsname Kdirect \\Kdriver\\endcsname\\Kdirect\\KM{moveto}\\Kdirect\\KL{lineto}\\Kops\\fi\n"
     "\\long\\def\\KV#1#2#3#4#5#6#7{\\ifx\\Ktate\\relax\n"
     "  \\node[kestrode text,#6,anchor=center,rotate=-90] at (#1,#2) {#7};\\else\n"
     "  \\node[kestrode text,#6,anchor=center] at (#3,#4) {\\hbox{\\tate#7}};\\fi}%\n"

@@ -5,7 +5,8 @@
 // Coordinates are written as the elements give them, milli-inches with y
 // down; the picture's macros multiply them by \kestrodeunit (0.07227pt
 // times \kestrodescale) and turn y up. Paths are
-//   \KM x y \KL x y ... \KS        moveto, linetos, stroke
+//   \KP{x y x y ...}\KS           a polyline: moveto, linetos, stroke
+//   \KM x y                        moveto (arcs)
 //   \KC x1 y1 x2 y2 x y            a cubic Bézier (arcs)
 //   \KZ                            close the path
 //   \KF                            fill instead of stroke
@@ -70,7 +71,7 @@ private:
     void use_colour(uint16_t colour);
     void use_fill(uint16_t shade, uint16_t colour);
     void use_key(int& current, int wanted, std::string_view setting);  // "\\KK{key}"
-    // \KM, a \KL for each further vertex of `v` (at least two), then `end`.
+    // \KP of the vertices of `v` (at least two), then `end`.
     void put_vertices(std::span<const Point> v, std::string_view end);
     // The name of the next image's files, without extension.
     std::string next_image_stem();
