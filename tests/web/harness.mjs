@@ -1,0 +1,126 @@
+// What the browser tests share: a static server on 127.0.0.1 that counts
+// every request, headless Chromium from the system, pages that download
+// into a folder, and the native binary to compare with.
+import { createServer } from 'node:http';
+import { readFile, mkdtemp, readdir, stat, rm } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, extname, resolve, sep } from 'node:path';
+import { spawnSync } from 'node:child_process';
+import puppeteer from 'puppeteer-core';
+
+export const SITE = resolve(process.env.KESTRODE_SITE ?? 'build-wasm/site');
+export const ONE_FILE = resolve(process.env.KESTRODE_ONE_FILE ?? 'build-wasm/kestrode.html');
+export const NATIVE = resolve(process.env.KESTRODE_NATIVE ?? 'build/kestrode');
+export const FIXTURES = resolve(process.env.KESTRODE_FIXTURES ?? 'build/tests/make_web_fixtures');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.mjs': 'text/javascript', '.js': 'text/javascript',
+  '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.json': 'application/json',
+};
+
+// Serves `root`; `requests` lists every path asked for.
+export async function serve(root) {
+  const requests = [];
+  const server = createServer(async (req, res) => {
+    requests.push(req.url);
+    const path = resolve(root, '.' + decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    const file = path.endsWith(sep) || path === resolve(root) ? join(path, 'index.html') : path;
+    if (!file.startsWith(resolve(root) + sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' }).end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return { url, requests, close: () => new Promise((ok) => server.close(ok)) };
+}
+
+export async function launch() {
+  const args = ['--lang=ja'];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true, args,
+    defaultViewport: { width: 1280, height: 900 },
+  });
+}
+
+// A page whose downloads land in a fresh folder, and which records every
+// request it makes.
+export async function open(browser, url) {
+  const page = await browser.newPage();
+  const requests = [];
+  page.on('request', (r) => requests.push(r.url()));
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const downloads = await mkdtemp(join(tmpdir(), 'kestrode-dl-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+  await page.goto(url, { waitUntil: 'load' });
+  return { page, requests, errors, downloads, cdp };
+}
+
+export async function idle(page, timeout = 60_000) {
+  await page.waitForFunction(() => document.body.dataset.state === 'idle', { timeout, polling: 50 });
+}
+
+// Waits for `name` to be downloaded completely and returns its bytes.
+export async function downloaded(dir, name, timeout = 20_000) {
+  const path = join(dir, name);
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const names = await readdir(dir);
+    if (names.includes(name) && !names.some((n) => n.endsWith('.crdownload'))) {
+      const s = await stat(path);
+      if (s.size > 0 || Date.now() > end - timeout / 2) return readFile(path);
+    }
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+  throw new Error(`no download ${name} in ${dir}: ${(await readdir(dir)).join(', ')}`);
+}
+
+export async function tempDir(prefix) {
+  return mkdtemp(join(tmpdir(), prefix));
+}
+
+export async function remove(dir) {
+  await rm(dir, { recursive: true, force: true });
+}
+
+// The drawings of the tests, made by the drawing builder.
+export async function makeArchive() {
+  const dir = await tempDir('kestrode-fx-');
+  run(FIXTURES, ['archive', dir]);
+  return dir;
+}
+
+export function run(program, args, options = {}) {
+  const r = spawnSync(program, args, { maxBuffer: 1 << 30, ...options });
+  if (r.error) throw r.error;
+  return r;
+}
+
+// The native binary's output and side files for one drawing, run in a
+// scratch folder as a user would in a terminal.
+export async function nativeOutput(drawing, args) {
+  const cwd = await tempDir('kestrode-native-');
+  const name = drawing.slice(drawing.lastIndexOf('/') + 1);
+  await import('node:fs/promises').then((fs) => fs.copyFile(drawing, join(cwd, name)));
+  const r = run(NATIVE, [...args, name], { cwd, env: { ...process.env, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' } });
+  const files = {};
+  for (const f of await readdir(cwd)) if (f !== name) files[f] = await readFile(join(cwd, f));
+  await remove(cwd);
+  return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString('utf8'), files };
+}
+
+export function needed() {
+  const missing = [SITE, ONE_FILE, NATIVE, FIXTURES].filter((p) => !existsSync(p));
+  if (missing.length) throw new Error(`missing: ${missing.join(', ')}`);
+}

@@ -1,0 +1,60 @@
+// Converts drawings one at a time off the page's thread. Jobs come in with a
+// generation number; a newer generation (the options changed) drops the
+// jobs of older ones that have not started.
+import { convert } from './kestrode.mjs';
+import { summaryOf } from './drawings.mjs';
+
+const queue = [];
+let generation = 0;
+let busy = false;
+const decoder = new TextDecoder();
+
+self.onmessage = (event) => {
+  const msg = event.data;
+  if (msg.type === 'generation') {
+    generation = msg.generation;
+    queue.length = 0;
+    return;
+  }
+  if (msg.type === 'convert' && msg.generation === generation) {
+    queue.push(msg);
+    if (!busy) run();
+  }
+};
+
+async function run() {
+  busy = true;
+  while (queue.length > 0) {
+    const job = queue.shift();
+    if (job.generation !== generation) continue;
+    let reply;
+    try {
+      reply = await convertOne(job);
+    } catch (error) {
+      reply = { failure: String(error && error.message ? error.message : error) };
+    }
+    self.postMessage({ type: 'done', generation: job.generation, id: job.id, ...reply });
+  }
+  busy = false;
+}
+
+async function convertOne(job) {
+  const start = performance.now();
+  const bytes = new Uint8Array(await job.file.arrayBuffer());
+  const main = await convert(bytes, { name: job.name, args: job.args });
+  const result = {
+    status: main.status,
+    output: new Blob([main.stdout], { type: job.svgIsOutput ? 'image/svg+xml' : 'application/octet-stream' }),
+    stderr: decoder.decode(main.stderr),
+    files: Object.entries(main.files).map(([name, data]) => ({ name, blob: new Blob([data]) })),
+  };
+  let svg = job.svgIsOutput ? main : null;
+  if (!svg && main.status === 0) svg = await convert(bytes, { name: job.name, args: job.displayArgs });
+  if (svg && svg.status === 0) {
+    result.svg = job.svgIsOutput ? result.output : new Blob([svg.stdout], { type: 'image/svg+xml' });
+    // The summary stands at the head of the document.
+    result.summary = summaryOf(decoder.decode(svg.stdout.subarray(0, 8192)));
+  }
+  result.ms = performance.now() - start;
+  return result;
+}
