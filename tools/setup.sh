@@ -5,9 +5,26 @@
 # LuaLaTeX, pdfLaTeX, XeLaTeX, dvipdfmx, dvips and Ghostscript, TikZ,
 # pdftoppm); Chromium, rsvg-convert and xmllint for the SVG tests, with
 # Japanese fonts for both; and clang for the fuzzer.
+# With --wasm also Debian's emscripten and Node, and zlib and libpng built
+# for WebAssembly from Debian's source packages (tools/wasm-deps.sh).
+# The options combine: tools/setup.sh --tests --wasm.
 set -eu
+tests=no wasm=no
+for arg in "$@"; do
+    case "$arg" in
+        --tests) tests=yes ;;
+        --wasm) wasm=yes ;;
+        *) echo "usage: $0 [--tests] [--wasm]" >&2; exit 2 ;;
+    esac
+done
 packages="cmake g++ make libpng-dev"
-if [ "${1:-}" = "--tests" ]; then
+if [ "$wasm" = yes ]; then
+    packages="$packages emscripten dpkg-dev"
+    # A Node from elsewhere (one that brings its own npm) is kept.
+    command -v node >/dev/null 2>&1 || packages="$packages nodejs"
+    command -v npm >/dev/null 2>&1 || packages="$packages npm"
+fi
+if [ "$tests" = yes ]; then
     packages="$packages libgtest-dev"
     packages="$packages texlive-lang-japanese texlive-latex-base texlive-latex-recommended texlive-latex-extra"
     packages="$packages texlive-pictures texlive-luatex texlive-xetex ghostscript poppler-utils nkf"
@@ -23,4 +40,7 @@ if [ -n "$missing" ]; then
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+fi
+if [ "$wasm" = yes ]; then
+    "$(dirname "$0")/wasm-deps.sh"
 fi

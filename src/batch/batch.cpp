@@ -205,8 +205,10 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     // its defaults, the allocator hands such buffers back to the system
     // and maps them again drawing after drawing, and every unmapping stops
     // all the workers' cores; kept, they cost a few MiB per worker.
+#ifdef M_MMAP_THRESHOLD  // glibc's allocator; the WebAssembly build's has no such settings
     ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     progress.start();
     std::vector<std::thread> workers;
     for (std::size_t k = 0; k < jobs; ++k) {

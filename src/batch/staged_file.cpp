@@ -15,7 +15,7 @@ namespace {
 std::string random_name(const std::string& directory, int attempt) {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, 0) != sizeof bits) {
+    if (::getentropy(&bits, sizeof bits) != 0) {
         timespec now {};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
         bits = uint64_t(now.tv_nsec) * 0x9E3779B97F4A7C15u + uint64_t(::gettid()) * 31 + unsigned(attempt);

@@ -8,6 +8,19 @@
 #include "driver/run.h"
 #include "text/sjis.h"
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// Inside WebAssembly every standard stream looks like a terminal; the host
+// that runs it knows (wasm/host.js).
+extern "C" int kestrode_host_isatty(int fd);
+bool is_terminal(int fd) { return kestrode_host_isatty(fd) == 1; }
+#else
+bool is_terminal(int fd) { return ::isatty(fd) == 1; }
+#endif
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // A closed pipe shows as a write error with a message, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
@@ -20,6 +33,6 @@ int main(int argc, char** argv) {
     if (utf8) err.transcode_from_sjis(true);
     kestrode::RunIo io{out, err, ""};
     io.utf8_messages = utf8;
-    io.err_is_terminal = ::isatty(2) == 1;
+    io.err_is_terminal = is_terminal(2);
     return kestrode::run(args, io);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "driver/fatal.h"
+#include "driver/stdlib_gaps.h"
 #include "text/charset.h"
 #include "text/sjis.h"
 #include "text/text_units.h"
@@ -60,9 +61,8 @@ void Writer::put(Padded p) {
 
 void Writer::put(Fixed f) {
     char digits[400];
-    auto r = std::to_chars(digits, digits + sizeof digits, f.value, std::chars_format::fixed,
-                           f.decimals);
-    put(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)));
+    char* end = to_chars_fixed(digits, digits + sizeof digits, f.value, f.decimals);
+    put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 void Writer::drain(bool whole) {

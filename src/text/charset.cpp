@@ -4,13 +4,24 @@
 // need them, keeps the answers in a table, and converts texts from it;
 // iconv remains the one authority on what each code means, and a text is
 // converted many times faster than through a call per text.
+//
+// A C library without glibc's CP932 converter (the WebAssembly build's)
+// takes the same answers from a table that the build writes from glibc's
+// iconv on the build host: KESTRODE_CP932_TABLE.
 #include "text/charset.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
+#ifndef KESTRODE_CP932_TABLE
+#define KESTRODE_CP932_TABLE 0
+#endif
+#if KESTRODE_CP932_TABLE
+#include "text/cp932_table.h"
+#else
 #include <iconv.h>
+#endif
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -32,6 +43,26 @@ struct Form {
     uint8_t size;
 };
 
+#if KESTRODE_CP932_TABLE
+Form form_of(uint16_t cp) {
+    Form f{};
+    if (cp == kCp932NoChar) return f;
+    if (cp < 0x80) {
+        f.bytes[0] = static_cast<char>(cp);
+        f.size = 1;
+    } else if (cp < 0x800) {
+        f.bytes[0] = static_cast<char>(0xC0 | cp >> 6);
+        f.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        f.size = 2;
+    } else {
+        f.bytes[0] = static_cast<char>(0xE0 | cp >> 12);
+        f.bytes[1] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        f.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        f.size = 3;
+    }
+    return f;
+}
+#else
 Form ask(iconv_t cd, const char* code, std::size_t size) {
     char in_bytes[2] = {code[0], size > 1 ? code[1] : '\0'};
     char out_bytes[8];
@@ -48,6 +79,7 @@ Form ask(iconv_t cd, const char* code, std::size_t size) {
     f.size = static_cast<uint8_t>(n);
     return f;
 }
+#endif
 
 // The answers, a row of 256 codes at a time: the pairs of each of the 60
 // lead bytes, and the single bytes. A row is asked for when a text first
@@ -57,11 +89,15 @@ class Table {
 public:
     static constexpr std::size_t kSingles = 60;
 
+#if KESTRODE_CP932_TABLE
+    Table() = default;
+#else
     Table() {
         iconv_t cd = ::iconv_open("UTF-8", "CP932");
         available_ = cd != reinterpret_cast<iconv_t>(-1);
         if (available_) ::iconv_close(cd);
     }
+#endif
     bool available() const { return available_; }
     static std::size_t row_of(unsigned char lead) { return lead <= 0x9F ? lead - 0x81u : lead - 0xE0u + 31u; }
     const std::array<Form, 256>& row(std::size_t r) {
@@ -73,6 +109,9 @@ private:
     void fill(std::size_t r) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (ready_[r].load(std::memory_order_relaxed)) return;
+#if KESTRODE_CP932_TABLE
+        for (unsigned b = 0; b < 256; ++b) rows_[r][b] = form_of(kCp932Rows[r][b]);
+#else
         iconv_t cd = ::iconv_open("UTF-8", "CP932");
         if (cd != reinterpret_cast<iconv_t>(-1)) {
             if (r == kSingles) {
@@ -90,10 +129,11 @@ private:
             }
             ::iconv_close(cd);
         }
+#endif
         ready_[r].store(true, std::memory_order_release);
     }
 
-    bool available_ = false;
+    bool available_ = KESTRODE_CP932_TABLE;
     std::mutex mutex_;
     std::array<std::array<Form, 256>, 61> rows_{};
     std::array<std::atomic<bool>, 61> ready_{};

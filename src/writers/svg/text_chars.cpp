@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "driver/output.h"
+#include "driver/stdlib_gaps.h"
 #include "text/charset.h"
 #include "text/escape.h"
 #include "text/text_units.h"
@@ -89,7 +90,7 @@ char* TextChars::reserve(std::size_t bytes) {
     // the copy of the last entry reaches a whole entry beyond.
     const std::size_t need = bytes * sizeof(Entry::bytes) + sizeof(Entry);
     if (kept_capacity_ < need) {
-        kept_ = std::make_unique_for_overwrite<char[]>(need);
+        kept_ = make_unique_for_overwrite<char[]>(need);
         kept_capacity_ = need;
     }
     return kept_.get();
@@ -99,7 +100,7 @@ char* TextChars::room(char* o) {
     const auto used = static_cast<std::size_t>(o - kept_.get());
     if (kept_capacity_ - used >= sizeof(Entry)) return o;
     const std::size_t capacity = 2 * kept_capacity_;
-    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    auto bigger = make_unique_for_overwrite<char[]>(capacity);
     std::memcpy(bigger.get(), kept_.get(), used);
     kept_ = std::move(bigger);
     kept_capacity_ = capacity;

@@ -1,0 +1,257 @@
+// The library over the WebAssembly program: each conversion is one run of
+// the program's main, as on a command line, inside the program's own
+// in-memory file system. One instance serves call after call; it is made
+// anew only after a run that broke it (a trap) or left its memory large,
+// so that memory stays flat and no failure lasts past its call.
+
+const isNode = typeof process === 'object' && typeof process.versions?.node === 'string';
+
+// An instance whose memory grew beyond this is dropped after its run.
+const KEEP_MEMORY_BYTES = 64 << 20;
+const DEFAULT_ENV = { LANG: 'C.UTF-8' };
+// The locale variables, unset before each run so that only the caller's count.
+const LOCALE_VARS = ['LANG', 'LC_ALL', 'LC_CTYPE'];
+
+const encoder = new TextEncoder();
+
+async function nodeShims(baseUrl) {
+  const { createRequire } = await import('node:module');
+  const { fileURLToPath } = await import('node:url');
+  const path = await import('node:path');
+  return {
+    nodeRequire: createRequire(baseUrl),
+    nodeDirname: path.dirname(fileURLToPath(baseUrl)),
+  };
+}
+
+async function readWasm(url) {
+  if (isNode && url.protocol === 'file:') {
+    const { readFile } = await import('node:fs/promises');
+    return readFile(url);
+  }
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+  return response.arrayBuffer();
+}
+
+// Makes an instance of the program from `createModule` (the generated
+// factory). `wasmUrl` is its .wasm, null when the wasm is inside it.
+// `extra` goes into the module's settings (isTerminal for the command).
+export async function instantiate(createModule, wasmUrl, baseUrl, compiled, extra = {}) {
+  const settings = {
+    noInitialRun: true,
+    print: () => {},
+    printErr: () => {},
+    isTerminal: () => false,
+    ...extra,
+  };
+  if (isNode) Object.assign(settings, await nodeShims(baseUrl));
+  if (wasmUrl) {
+    // The generated loader would fetch() a path under Node 20; the module
+    // is compiled here once, by the means the host has, and reused.
+    const module = await compiled();
+    settings.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+      return {};
+    };
+  }
+  return createModule(settings);
+}
+
+// Writes `text` into the program's memory; the caller frees it.
+function allocString(M, text) {
+  const bytes = encoder.encode(text);
+  const p = M._malloc(bytes.length + 1);
+  M.HEAPU8.set(bytes, p);
+  M.HEAPU8[p + bytes.length] = 0;
+  return p;
+}
+
+// Sets the program's environment: `env` on top of nothing of the locale's.
+export function setEnv(M, env) {
+  const names = new Set([...LOCALE_VARS, ...Object.keys(env)]);
+  for (const name of names) {
+    const n = allocString(M, name);
+    if (Object.hasOwn(env, name)) {
+      const v = allocString(M, String(env[name]));
+      M._setenv(n, v, 1);
+      M._free(v);
+    } else {
+      M._unsetenv(n);
+    }
+    M._free(n);
+  }
+}
+
+// Runs main with `args` (argv[0] first); returns its status. A trap or an
+// escaped exception is thrown on.
+export function runMain(M, args) {
+  const ptrs = args.map((a) => allocString(M, a));
+  const argv = M._malloc(4 * (ptrs.length + 1));
+  const words = new Uint32Array(M.HEAPU8.buffer, argv, ptrs.length + 1);
+  ptrs.forEach((p, i) => { words[i] = p; });
+  words[ptrs.length] = 0;
+  try {
+    return M._main(ptrs.length, argv);
+  } finally {
+    // After a trap the memory is dropped with the instance anyway.
+    try {
+      M._free(argv);
+      ptrs.forEach((p) => M._free(p));
+    } catch { /* the instance is gone */ }
+  }
+}
+
+// A file name for the in-memory file system: its path parts without any
+// empty, "." or ".." part (so that it stays in the working directory).
+function safeName(name) {
+  const parts = String(name).split('/').filter((p) => p !== '' && p !== '.' && p !== '..');
+  return parts.length > 0 ? parts.join('/') : 'DRAWING.DRH';
+}
+
+function removeTree(FS, dir) {
+  for (const entry of FS.readdir(dir)) {
+    if (entry === '.' || entry === '..') continue;
+    const p = `${dir}/${entry}`;
+    if (FS.isDir(FS.lstat(p).mode)) {
+      removeTree(FS, p);
+      FS.rmdir(p);
+    } else {
+      FS.unlink(p);
+    }
+  }
+}
+
+function collectFiles(FS, dir, prefix, skip, files) {
+  for (const entry of FS.readdir(dir)) {
+    if (entry === '.' || entry === '..') continue;
+    const p = `${dir}/${entry}`;
+    const rel = prefix + entry;
+    const mode = FS.lstat(p).mode;
+    if (FS.isDir(mode)) collectFiles(FS, p, `${rel}/`, skip, files);
+    else if (FS.isFile(mode) && rel !== skip) files[rel] = FS.readFile(p);
+  }
+}
+
+// Standard output and error into in-memory files, as descriptors 1 and 2:
+// collected byte by byte through the module's streams, a large output
+// would take minutes.
+function redirect(FS) {
+  for (const [fd, path] of [[1, '/io/stdout'], [2, '/io/stderr']]) {
+    const old = FS.getStream(fd);
+    if (old) FS.close(old);
+    const stream = FS.open(path, 'w');
+    if (stream.fd !== fd) throw new Error(`standard stream ${fd} became ${stream.fd}`);
+  }
+}
+
+function failure(message) {
+  return { status: 1, stdout: new Uint8Array(0), stderr: encoder.encode(message), files: {} };
+}
+
+export function makeLibrary(createModule, wasmUrl, baseUrl) {
+  let compiledPromise = null;
+  const compiled = () => {
+    compiledPromise ??= readWasm(wasmUrl).then((bytes) => WebAssembly.compile(bytes));
+    compiledPromise.catch(() => { compiledPromise = null; });  // a later call tries again
+    return compiledPromise;
+  };
+  let instancePromise = null;
+  let queue = Promise.resolve();
+
+  async function instance() {
+    instancePromise ??= (async () => {
+      const M = await instantiate(createModule, wasmUrl, baseUrl, compiled);
+      M.FS.mkdir('/io');
+      M.FS.mkdir('/work');
+      return M;
+    })();
+    try {
+      return await instancePromise;
+    } catch (e) {
+      instancePromise = null;
+      throw e;
+    }
+  }
+
+  function runOnce(M, bytes, options) {
+    const { FS } = M;
+    const name = safeName(options.name ?? 'DRAWING.DRH');
+    FS.chdir('/work');
+    const slash = name.lastIndexOf('/');
+    if (slash > 0) FS.mkdirTree(`/work/${name.slice(0, slash)}`);
+    FS.writeFile(`/work/${name}`, bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
+    redirect(FS);
+    setEnv(M, options.env ?? DEFAULT_ENV);
+    const args = ['kestrode', ...(options.args ?? []).map(String)];
+    if (name.startsWith('-')) args.push('--');
+    args.push(name);
+    const status = runMain(M, args);
+    const files = {};
+    collectFiles(FS, '/work', '', name, files);
+    const result = {
+      status,
+      stdout: FS.readFile('/io/stdout'),
+      stderr: FS.readFile('/io/stderr'),
+      files,
+    };
+    return result;
+  }
+
+  function cleanUp(M) {
+    const { FS } = M;
+    FS.chdir('/');
+    removeTree(FS, '/work');
+    for (const f of ['/io/stdout', '/io/stderr']) FS.writeFile(f, new Uint8Array(0));
+  }
+
+  async function convertNow(bytes, options) {
+    let M;
+    try {
+      M = await instance();
+    } catch (e) {
+      return failure(`kestrode: the WebAssembly program could not be loaded: ${e?.message ?? e}\n`);
+    }
+    try {
+      const result = runOnce(M, bytes, options);
+      cleanUp(M);
+      if (M.HEAPU8.length > KEEP_MEMORY_BYTES) instancePromise = null;
+      return result;
+    } catch (e) {
+      // Not the program's own failure (that is a status): a trap. What it
+      // wrote stays; the instance is not used again.
+      instancePromise = null;
+      let stderr = new Uint8Array(0);
+      try { stderr = M.FS.readFile('/io/stderr'); } catch { /* none */ }
+      const note = encoder.encode(`kestrode: the conversion stopped: ${e?.message ?? e}\n`);
+      const all = new Uint8Array(stderr.length + note.length);
+      all.set(stderr);
+      all.set(note, stderr.length);
+      let stdout = new Uint8Array(0);
+      try { stdout = M.FS.readFile('/io/stdout'); } catch { /* none */ }
+      return { status: 1, stdout, stderr: all, files: {} };
+    }
+  }
+
+  // One run at a time: the instance and its files are shared.
+  function convert(bytes, options = {}) {
+    const run = queue.then(() => convertNow(bytes, options ?? {}));
+    queue = run.catch(() => {});
+    return run;
+  }
+
+  async function convertArchive(entries, options = {}) {
+    const { onProgress, ...rest } = options ?? {};
+    const results = [];
+    const total = entries.length;
+    for (const entry of entries) {
+      const r = await convert(entry.bytes, { ...rest, name: entry.name });
+      const result = { name: entry.name, ...r };
+      results.push(result);
+      if (onProgress) onProgress(results.length, total, result);
+    }
+    return results;
+  }
+
+  return { convert, convertArchive };
+}
