@@ -41,7 +41,7 @@ function add(items) {
     byId.set(d.id, d);
     gallery.add(d);
     if (file.size > MAX_BYTES) {
-      finish(d, { ok: false, messages: [t('tooBig', MAX_BYTES / 1024 / 1024)] });
+      finish(d, { ok: false, messages: [], own: ['tooBig', MAX_BYTES / 1024 / 1024] });
     } else {
       fresh.push(d);
     }
@@ -63,10 +63,11 @@ function finish(d, result) {
 function received(d, msg) {
   if (!byId.has(d.id)) return;
   if (msg.failure !== undefined) {
-    finish(d, { ok: false, messages: [msg.failure || t('unreadable')] });
+    finish(d, msg.failure ? { ok: false, messages: [msg.failure] } : { ok: false, messages: [], own: ['unreadable'] });
   } else {
-    const messages = messagesOf(msg.stderr);
-    const ok = msg.status === 0 && Boolean(msg.svg);
+    // The output may convert where the SVG the page shows does not.
+    const messages = [...messagesOf(msg.stderr), ...messagesOf(msg.svgStderr ?? '')];
+    const ok = msg.status === 0;
     finish(d, {
       ok, status: msg.status, messages, stderr: msg.stderr, output: msg.output, files: msg.files,
       svg: msg.svg, svgUrl: msg.svg ? URL.createObjectURL(msg.svg) : null,
@@ -142,9 +143,11 @@ function showInViewer(d) {
   const r = d.result;
   $('v-name').textContent = d.path + (r?.title ? ` — ${r.title}` : '');
   $('v-summary').textContent = r?.lines?.join('\n') ?? '';
-  $('v-messages').textContent = r && r.messages.length ? r.messages.join('\n') : t('noMessages');
+  const said = r ? (r.own ? [t(...r.own)] : r.messages) : [];
+  $('v-messages').textContent = said.length ? said.join('\n') : t('noMessages');
   const ok = Boolean(r && r.ok);
-  for (const id of ['v-download', 'v-png', 'v-print']) $(id).disabled = !ok;
+  $('v-download').disabled = !ok;
+  for (const id of ['v-png', 'v-print']) $(id).disabled = !(ok && r.svgUrl);
   const side = $('v-side');
   side.replaceChildren();
   if (ok && r.files.length) {
@@ -158,7 +161,7 @@ function showInViewer(d) {
       side.append(b, ' ');
     }
   }
-  if (ok) viewer.show(r.svgUrl);
+  if (ok && r.svgUrl) viewer.show(r.svgUrl);
   else $('v-img').removeAttribute('src');
 }
 
@@ -227,7 +230,7 @@ function wire() {
   });
   $('v-png').addEventListener('click', async () => {
     const d = current;
-    if (!d?.result?.ok) return;
+    if (!d?.result?.svg) return;
     const dpi = Math.min(2400, Math.max(10, Number($('v-dpi').value) || 300));
     try {
       save(`${stemOf(d.path)}.png`, await pngOf(d.result.svg, dpi));

@@ -100,7 +100,7 @@ export async function printDrawings(container, drawings) {
   container.replaceChildren();
   const waits = [];
   for (const d of drawings) {
-    if (!d.result || !d.result.ok) continue;
+    if (!d.result || !d.result.ok || !d.result.svgUrl) continue;
     const figure = document.createElement('figure');
     const img = document.createElement('img');
     img.src = d.result.svgUrl;
@@ -109,7 +109,13 @@ export async function printDrawings(container, drawings) {
     caption.textContent = d.path + (d.result.title ? ` — ${d.result.title}` : '');
     figure.append(img, caption);
     container.append(figure);
-    waits.push(img.decode().catch(() => {}));
+    // Neither decode() nor load is sure to come for an image that is not
+    // shown: wait for them a while, then print what has come.
+    waits.push(new Promise((ok) => {
+      img.onload = ok;
+      img.onerror = ok;
+      setTimeout(ok, 3000);
+    }));
   }
   await Promise.all(waits);
   window.print();

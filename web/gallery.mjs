@@ -53,12 +53,16 @@ export class Gallery {
     cell.message.textContent = '';
     if (!r) return;
     if (r.ok) {
-      const img = document.createElement('img');
-      img.loading = 'lazy';
-      img.decoding = 'async';
-      img.alt = r.title || drawing.path;
-      img.src = r.svgUrl;
-      cell.thumb.append(img);
+      if (r.svgUrl) {
+        const img = document.createElement('img');
+        img.loading = 'lazy';
+        img.decoding = 'async';
+        img.alt = r.title || drawing.path;
+        img.src = r.svgUrl;
+        cell.thumb.append(img);
+      } else {
+        cell.thumb.textContent = t('noPicture');
+      }
       cell.title.textContent = r.title;
       cell.title.title = r.title;
       if (r.count !== null) cell.count.textContent = t('elements', r.count);
@@ -70,7 +74,8 @@ export class Gallery {
       }
     } else {
       cell.thumb.textContent = t('failed');
-      cell.message.textContent = r.messages.join(' ');
+      // The page's own reasons follow the page's language.
+      cell.message.textContent = r.own ? t(...r.own) : r.messages.join(' ');
     }
     this.applyFilter(drawing);
   }
@@ -86,7 +91,8 @@ export class Gallery {
   matches(drawing) {
     if (!this.query) return true;
     const r = drawing.result;
-    const hay = [drawing.path, r ? r.title : '', r ? r.messages.join(' ') : ''].join('\n').toLowerCase();
+    const said = r ? [r.title, ...r.messages, r.own ? t(...r.own) : ''] : [];
+    const hay = [drawing.path, ...said].join('\n').toLowerCase();
     return this.query.split(/\s+/).every((w) => hay.includes(w));
   }
 

@@ -50,6 +50,7 @@ async function convertOne(job) {
   };
   let svg = job.svgIsOutput ? main : null;
   if (!svg && main.status === 0) svg = await convert(bytes, { name: job.name, args: job.displayArgs });
+  if (svg && svg !== main && svg.status !== 0) result.svgStderr = decoder.decode(svg.stderr);
   if (svg && svg.status === 0) {
     result.svg = job.svgIsOutput ? result.output : new Blob([svg.stdout], { type: 'image/svg+xml' });
     // The summary stands at the head of the document.

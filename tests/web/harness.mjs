@@ -7,12 +7,15 @@ import { existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, resolve, sep } from 'node:path';
 import { spawnSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-export const SITE = resolve(process.env.KESTRODE_SITE ?? 'build-wasm/site');
-export const ONE_FILE = resolve(process.env.KESTRODE_ONE_FILE ?? 'build-wasm/kestrode.html');
-export const NATIVE = resolve(process.env.KESTRODE_NATIVE ?? 'build/kestrode');
-export const FIXTURES = resolve(process.env.KESTRODE_FIXTURES ?? 'build/tests/make_web_fixtures');
+// By default the build directories at the top of the source tree.
+const top = fileURLToPath(new URL('../..', import.meta.url));
+export const SITE = resolve(top, process.env.KESTRODE_SITE ?? 'build-wasm/site');
+export const ONE_FILE = resolve(top, process.env.KESTRODE_ONE_FILE ?? 'build-wasm/kestrode.html');
+export const NATIVE = resolve(top, process.env.KESTRODE_NATIVE ?? 'build/kestrode');
+export const FIXTURES = resolve(top, process.env.KESTRODE_FIXTURES ?? 'build/tests/make_web_fixtures');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.mjs': 'text/javascript', '.js': 'text/javascript',
@@ -79,7 +82,12 @@ export async function downloaded(dir, name, timeout = 20_000) {
     const names = await readdir(dir);
     if (names.includes(name) && !names.some((n) => n.endsWith('.crdownload'))) {
       const s = await stat(path);
-      if (s.size > 0 || Date.now() > end - timeout / 2) return readFile(path);
+      if (s.size > 0 || Date.now() > end - timeout / 2) {
+        const bytes = await readFile(path);
+        // Gone again, so that the next download of the name keeps it.
+        await rm(path);
+        return bytes;
+      }
     }
     await new Promise((ok) => setTimeout(ok, 50));
   }
@@ -123,4 +131,62 @@ export async function nativeOutput(drawing, args) {
 export function needed() {
   const missing = [SITE, ONE_FILE, NATIVE, FIXTURES].filter((p) => !existsSync(p));
   if (missing.length) throw new Error(`missing: ${missing.join(', ')}`);
+}
+
+// How many pixels of a screenshot are dark grey or black (ink, not the red
+// of a failure), decoded by the browser itself.
+export async function darkPixels(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${b64}`;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (Math.max(d[i], d[i + 1], d[i + 2]) < 110) n += 1;
+    return n;
+  }, Buffer.from(png).toString('base64'));
+}
+
+// The file names shown in the gallery, in order, and each cell's texts.
+export async function cells(page) {
+  return page.$$eval('.cell', (els) => els.map((li) => ({
+    name: li.querySelector('.name').textContent,
+    title: li.querySelector('.title').textContent,
+    count: li.querySelector('.count').textContent,
+    message: li.querySelector('.message').textContent,
+    failed: li.classList.contains('failed'),
+    hidden: li.hidden,
+  })));
+}
+
+export async function setOptions(page, options) {
+  await page.evaluate((o) => {
+    const form = document.getElementById('options');
+    for (const [k, v] of Object.entries(o)) {
+      const els = form.elements[k];
+      if (els instanceof RadioNodeList) for (const r of els) r.checked = r.value === v;
+      else if (els.type === 'checkbox') els.checked = v;
+      else els.value = v;
+    }
+    form.dispatchEvent(new Event('change', { bubbles: true }));
+  }, options);
+  await idle(page);
+}
+
+export async function closeViewer(page) {
+  if (await page.$eval('#viewer', (d) => d.open)) await page.click('#v-close');
+}
+
+// Opens the viewer on the cell whose name ends in `name`.
+export async function view(page, name) {
+  await closeViewer(page);
+  await page.$$eval('.cell', (els, n) => els.find((li) => li.querySelector('.name').textContent.endsWith(n))
+    .querySelector('button').click(), name);
+  await page.waitForFunction(() => document.getElementById('v-img').complete && document.getElementById('viewer').open,
+    { polling: 50 });
 }

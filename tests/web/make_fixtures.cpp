@@ -1,8 +1,9 @@
 // Writes the drawings the page's browser tests and its benchmark give the
 // page, made by the project's drawing builder:
 //   make_web_fixtures archive DIR   a small archive in folders, with a
-//                                   failing, an empty, a cut and a big drawing
+//                                   failing, an empty and a cut drawing
 //   make_web_fixtures many DIR N    N small drawings in folders of 100
+//   make_web_fixtures big FILE      4,000 polylines of 100 vertices
 //   make_web_fixtures poly FILE     the benchmark's 32,767 polylines
 #include <algorithm>
 #include <cstdio>
@@ -86,7 +87,6 @@ void archive(const fs::path& dir) {
     Bytes cut = small("cut", 6, true).bytes();
     cut.resize(cut.size() - 40);
     save(dir / "CUT.DRH", cut);
-    save(dir / "big" / "BIG.DRH", polylines(4000, 100));
     std::ofstream(dir / "notes.txt") << "not a drawing\n";
 }
 
@@ -103,10 +103,12 @@ int main(int argc, char** argv) {
             std::snprintf(name, sizeof name, "F%03d/D%05d.DRH", k / 100, k);
             save(fs::path(argv[2]) / name, small("drawing " + std::to_string(k), k, k % 10 == 0).bytes());
         }
+    } else if (what == "big" && argc == 3) {
+        save(argv[2], polylines(4000, 100));
     } else if (what == "poly" && argc == 3) {
         save(argv[2], polylines(32767, 100));
     } else {
-        std::fprintf(stderr, "usage: make_web_fixtures archive DIR | many DIR N | poly FILE\n");
+        std::fprintf(stderr, "usage: make_web_fixtures archive DIR | many DIR N | big FILE | poly FILE\n");
         return 2;
     }
     return 0;
