@@ -3,6 +3,8 @@
 // message, the damaged mark). Cells are made once and updated in place.
 import { t } from './i18n.mjs';
 
+const BIG_SVG = 2 * 1024 * 1024;
+
 export class Gallery {
   constructor(list, onOpen) {
     this.list = list;
@@ -53,7 +55,11 @@ export class Gallery {
     cell.message.textContent = '';
     if (!r) return;
     if (r.ok) {
-      if (r.svgUrl) {
+      if (r.svgUrl && r.svg.size > BIG_SVG) {
+        // The browser lays out an SVG on the page's thread each time it
+        // draws it: a very large one is drawn only in the viewer.
+        cell.thumb.textContent = t('bigPicture', (r.svg.size / 1048576).toFixed(1));
+      } else if (r.svgUrl) {
         const img = document.createElement('img');
         img.loading = 'lazy';
         img.decoding = 'async';
