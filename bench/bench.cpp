@@ -3,9 +3,10 @@
 // bytes (for images also the same PBM files), and reports the conversion's
 // peak resident memory. The result is a Markdown table on standard output.
 //
-//   kestrode_bench [--repeat N] [--kestrode PATH] [--keep]
+//   kestrode_bench [--repeat N] [--kestrode PATH] [--keep] [--write DIR]
 //
-// --keep leaves the drawings in the working directory, for profiling.
+// --keep leaves the drawings in the working directory, for profiling;
+// --write DIR only writes them into DIR (for the WebAssembly comparison).
 //
 // Each time is the best of N runs (default 5), so that a stray disturbance
 // of the machine does not decide a ratio. Beside the ratio of elapsed
@@ -288,6 +289,7 @@ int main(int argc, char** argv) {
     int repeat = 5;
     std::string kestrode = KESTRODE_BINARY;
     bool keep = false;
+    std::string write_only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--repeat" && i + 1 < argc) {
@@ -296,8 +298,10 @@ int main(int argc, char** argv) {
             kestrode = fs::absolute(argv[++i]).string();
         } else if (a == "--keep") {
             keep = true;
+        } else if (a == "--write" && i + 1 < argc) {
+            write_only = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: kestrode_bench [--repeat N] [--kestrode PATH] [--keep]\n");
+            std::fprintf(stderr, "usage: kestrode_bench [--repeat N] [--kestrode PATH] [--keep] [--write DIR]\n");
             return 2;
         }
     }
@@ -317,6 +321,12 @@ int main(int argc, char** argv) {
         {"8 MiB of text in 256 texts", "TEXTS.DRH", texts},
         {"9 images of 4,096 x 4,096", "IMAGES.DRH", images},
     };
+    if (!write_only.empty()) {
+        fs::remove_all(dir);
+        for (const Case& c : cases)
+            if (!build_in_child(fs::path(write_only) / c.file, c.make)) return 1;
+        return 0;
+    }
     const std::vector<std::vector<std::string>> option_sets = {
         {}, {"-m", "-c"}, {"--format=tikz"}, {"--format=svg"}};
 

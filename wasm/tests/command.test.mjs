@@ -1,0 +1,38 @@
+// The npm package's command beyond what the comparison with the native
+// binary shows: the progress line only on a terminal, the package's files.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { COMMAND, FIXTURES, NPM_DIR } from './runs.mjs';
+
+const hasScript = spawnSync('script', ['--version']).status === 0;
+
+test('the batch\'s progress line shows on a terminal and not in a file', { skip: !hasScript && 'no script(1)' }, () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrode-tty-'));
+  try {
+    for (const n of ['A', 'B', 'C']) fs.copyFileSync(path.join(FIXTURES(), 'EXAMPLE.DRH'), path.join(dir, `${n}.DRH`));
+    const run = `${COMMAND()} --format=svg --output-dir=out A.DRH B.DRH C.DRH`;
+    // script(1) gives the command a terminal for all three streams.
+    const tty = spawnSync('script', ['-qec', run, '/dev/null'], { cwd: dir, env: { PATH: process.env.PATH, LANG: 'C.UTF-8' } });
+    assert.equal(tty.status, 0, tty.stderr.toString());
+    assert.match(tty.stdout.toString(), /done 3\/3|done 0\/3/);
+    const file = spawnSync(COMMAND(), ['--format=svg', '--output-dir=out2', 'A.DRH', 'B.DRH', 'C.DRH'],
+      { cwd: dir, env: { PATH: process.env.PATH, LANG: 'C.UTF-8' } });
+    assert.equal(file.status, 0);
+    assert.doesNotMatch(file.stderr.toString(), /done/);
+    assert.ok(fs.existsSync(path.join(dir, 'out2', 'index.html')));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('the package holds its README, declarations and both programs', () => {
+  const pkg = JSON.parse(fs.readFileSync(path.join(NPM_DIR(), 'package.json'), 'utf8'));
+  const installed = path.join(path.dirname(path.dirname(COMMAND())), 'lib', 'node_modules', 'kestrode');
+  for (const f of pkg.files) assert.ok(fs.existsSync(path.join(installed, f)), f);
+  assert.match(fs.readFileSync(path.join(installed, 'README.md'), 'utf8'), /convertArchive/);
+});
