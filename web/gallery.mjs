@@ -54,6 +54,7 @@ export class Gallery {
     cell.count.textContent = '';
     cell.message.textContent = '';
     if (!r) return;
+    if (r.ms !== undefined) cell.li.dataset.ms = r.ms.toFixed(1);
     if (r.ok) {
       if (r.svgUrl && r.svg.size > BIG_SVG) {
         // The browser lays out an SVG on the page's thread each time it
