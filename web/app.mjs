@@ -75,7 +75,20 @@ function received(d, msg) {
       ms: msg.ms,
     });
   }
-  refresh();
+  refreshSoon();
+}
+
+// Results come by the thousand: the counts and the buttons are brought up
+// to date at most every 100 ms, and at once when the last one is in.
+let refreshTimer = null;
+function refreshSoon() {
+  if (done >= drawings.length) {
+    clearTimeout(refreshTimer);
+    refreshTimer = null;
+    refresh();
+  } else if (refreshTimer === null) {
+    refreshTimer = setTimeout(() => { refreshTimer = null; refresh(); }, 100);
+  }
 }
 
 function refresh() {

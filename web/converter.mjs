@@ -3,7 +3,7 @@
 // wait as messages, and reports each result.
 import { argsOf, displayArgsOf, normalise } from './options.mjs';
 
-const IN_FLIGHT = 4;
+const IN_FLIGHT = 64;
 
 // In the one-file page the worker's code comes inlined, since a page opened
 // from disk can start neither a module worker nor fetch its script.
@@ -32,15 +32,17 @@ export class Converter {
     this.worker.postMessage({ type: 'generation', generation: this.generation });
     this.worker.onmessage = (event) => this.received(event.data);
     this.worker.onerror = (event) => {
-      // A worker that died takes its jobs with it: report them failed.
+      // A worker that died (out of memory, say) was on the first job it was
+      // sent: that one fails, the others go again to a new worker.
       event.preventDefault?.();
       const message = event.message || 'worker error';
-      const lost = [...this.sent.values(), ...this.pending];
+      const [lost, ...again] = this.sent.values();
       this.sent.clear();
-      this.pending = [];
+      this.pending.unshift(...again);
       this.worker.terminate();
       this.worker = null;
-      for (const job of lost) this.onResult(job.drawing, { failure: message });
+      if (lost) this.onResult(lost.drawing, { failure: message });
+      this.pump();
     };
   }
 

@@ -6,6 +6,9 @@ import { summaryOf } from './drawings.mjs';
 
 const queue = [];
 let generation = 0;
+// Files are read ahead while earlier ones convert, as reading one costs
+// more than converting a small drawing; up to this many bytes at a time.
+const READ_AHEAD_BYTES = 64 * 1024 * 1024;
 let busy = false;
 const decoder = new TextDecoder();
 
@@ -18,15 +21,29 @@ self.onmessage = (event) => {
   }
   if (msg.type === 'convert' && msg.generation === generation) {
     queue.push(msg);
+    readAhead();
     if (!busy) run();
   }
 };
+
+function readAhead() {
+  let bytes = 0;
+  for (const job of queue) {
+    if (bytes > 0 && bytes + job.file.size > READ_AHEAD_BYTES) break;
+    bytes += job.file.size;
+    if (!job.read) {
+      job.read = job.file.arrayBuffer().then((b) => new Uint8Array(b));
+      job.read.catch(() => {});  // reported with its job, when it comes
+    }
+  }
+}
 
 async function run() {
   busy = true;
   while (queue.length > 0) {
     const job = queue.shift();
     if (job.generation !== generation) continue;
+    readAhead();
     let reply;
     try {
       reply = await convertOne(job);
@@ -40,7 +57,7 @@ async function run() {
 
 async function convertOne(job) {
   const start = performance.now();
-  const bytes = new Uint8Array(await job.file.arrayBuffer());
+  const bytes = await (job.read ?? job.file.arrayBuffer().then((b) => new Uint8Array(b)));
   const main = await convert(bytes, { name: job.name, args: job.args });
   const result = {
     status: main.status,

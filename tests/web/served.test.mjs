@@ -4,7 +4,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { basename, join } from 'node:path';
-import { writeFile, truncate } from 'node:fs/promises';
+import { readFile, writeFile, truncate } from 'node:fs/promises';
 import { unzipSync } from '../../web/node_modules/fflate/esm/index.mjs';
 import {
   FIXTURES, SITE, cells, closeViewer, darkPixels, downloaded, idle, launch, makeArchive, nativeOutput, needed, open, remove,
@@ -221,6 +221,23 @@ describe('the served page', () => {
     } finally {
       await remove(dir);
     }
+  });
+
+  test('files dropped on the page are taken by their extension', async () => {
+    const { page } = tab;
+    const bytes = [...await readFile(join(fixtures, 'A.DRH'))];
+    const before = (await cells(page)).length;
+    await page.evaluate((b) => {
+      const dt = new DataTransfer();
+      dt.items.add(new File([new Uint8Array(b)], 'DROPPED.drh'));
+      dt.items.add(new File(['text'], 'readme.txt'));
+      document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForFunction((n) => document.querySelectorAll('.cell').length > n, { polling: 50 }, before);
+    await idle(page);
+    const shown = await cells(page);
+    assert.equal(shown.length, before + 1);
+    assert.deepEqual([shown.at(-1).name, shown.at(-1).failed], ['DROPPED.drh', false]);
   });
 
   test('no request goes beyond the page\'s own files', () => {
