@@ -264,3 +264,4 @@ wire();
 setLanguage(new URLSearchParams(location.search).get('lang') === 'en' ? 'en' : 'ja');
 converter.setOptions(options());
 refresh();
+setTimeout(() => converter.warm(), 0);

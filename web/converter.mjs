@@ -46,6 +46,12 @@ export class Converter {
     };
   }
 
+  // Starts the worker and its program while the user is still choosing.
+  warm() {
+    this.ensureWorker();
+    this.worker.postMessage({ type: 'warm' });
+  }
+
   setOptions(options) {
     this.options = normalise(options);
   }

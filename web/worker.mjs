@@ -14,6 +14,12 @@ const decoder = new TextDecoder();
 
 self.onmessage = (event) => {
   const msg = event.data;
+  if (msg.type === 'warm') {
+    // Loads and starts the program before the first drawing comes: a run
+    // on no bytes, whose failure nobody reads.
+    if (!busy) convert(new Uint8Array(0), { args: ['-i'] }).catch(() => {});
+    return;
+  }
   if (msg.type === 'generation') {
     generation = msg.generation;
     queue.length = 0;
