@@ -44,11 +44,15 @@ describe('the served page', () => {
       if (native.status !== 0) {
         assert.equal(cell.message, native.stderr.split('\n')[0], path);
       } else {
+        // Damaged drawings convert, with what was wrong, marked.
+        const said = native.stderr.split('\n\n')[0].split('\n').filter((l) => l !== '');
+        assert.equal(cell.message, said.length ? `壊れています${said.join(' ')}` : '', path);
         const svg = native.stdout.toString('utf8');
         assert.equal(cell.title, /<title>(.*?)<\/title>/.exec(svg)?.[1] ?? '', path);
         assert.match(cell.count, new RegExp(` ${/図形要素数 : *(\d+)/.exec(svg)[1]}$`), path);
       }
     }
+    assert.match(shown.find((c) => c.name.endsWith('/CUT.DRH')).message, /^壊れています! /);
     assert.match(await tab.page.$eval('#progress-text', (e) => e.textContent), /^変換 7 \/ 7、失敗 \d/);
     // The thumbnails are drawn: the frame and the diagonal of A.DRH.
     const thumb = await tab.page.$$('.cell .thumb');
