@@ -69,7 +69,12 @@ fetch() {
         # shellcheck disable=SC2086
         if apt-get $apt_opts source -qq --download-only "$1=$v" >"$work/fetch.log" 2>&1; then
             echo "wasm-deps: source package $1 $v"
-            dpkg-source -x "$(ls "$1"_*.dsc | head -1)" >/dev/null
+            # apt checked the files against the archive's signed index; the
+            # uploader's own signature needs a keyring that is not needed here.
+            dpkg-source -x "$(ls "$1"_*.dsc | head -1)" >"$work/extract.log" 2>&1 || {
+                cat "$work/extract.log" >&2
+                return 1
+            }
             return 0
         fi
         rm -f "$1"_*

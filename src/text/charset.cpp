@@ -25,8 +25,10 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "driver/fatal.h"
+#include "text/escape.h"
 #include "text/sjis.h"
 
 namespace kestrode {
@@ -197,6 +199,74 @@ void Cp932ToUtf8::append(std::string& out, std::string_view sjis) {
         i += used;
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+bool is_utf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = utf8_length(s.substr(i));
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+void append_file_name(std::string& out, std::string_view name, Cp932ToUtf8& to_utf8) {
+    if (is_utf8(name))
+        out.append(name);
+    else
+        to_utf8.append(out, name);
+}
+
+namespace {
+
+// Code page 932 codes by their UTF-8 forms, from the same table, so that a
+// name goes back to the code it would come from; the first code of a
+// character that has several. Made once, on first use.
+const std::unordered_map<std::string, uint16_t>& codes_by_form() {
+    static const auto codes = [] {
+        std::unordered_map<std::string, uint16_t> m;
+        Table& t = table();
+        for (unsigned b = 0x80; b < 256; ++b) {
+            const Form& f = t.row(Table::kSingles)[b];
+            if (!is_lead(static_cast<unsigned char>(b)) && f.size != 0)
+                m.try_emplace(std::string(f.bytes, f.size), static_cast<uint16_t>(b));
+        }
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!is_lead(static_cast<unsigned char>(lead))) continue;
+            const std::array<Form, 256>& row = t.row(Table::row_of(static_cast<unsigned char>(lead)));
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail)
+                if (row[trail].size != 0)
+                    m.try_emplace(std::string(row[trail].bytes, row[trail].size),
+                                  static_cast<uint16_t>(lead << 8 | trail));
+        }
+        return m;
+    }();
+    return codes;
+}
+
+}  // namespace
+
+std::string utf8_to_cp932(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = utf8_length(utf8.substr(i));
+        if (n == 1) {
+            out.push_back(utf8[i++]);
+            continue;
+        }
+        const auto& codes = codes_by_form();
+        const auto found = n == 0 ? codes.end() : codes.find(std::string(utf8.substr(i, n)));
+        if (found == codes.end()) {
+            out.push_back('?');
+        } else if (found->second > 0xFF) {
+            out.push_back(static_cast<char>(found->second >> 8));
+            out.push_back(static_cast<char>(found->second & 0xFF));
+        } else {
+            out.push_back(static_cast<char>(found->second));
+        }
+        i += n == 0 ? 1 : n;
+    }
+    return out;
 }
 
 }  // namespace kestrode

@@ -28,4 +28,17 @@ private:
     std::size_t room_per_byte_;  // output bytes that one input byte may need
 };
 
+// Whether `s` is well-formed UTF-8 throughout.
+bool is_utf8(std::string_view s);
+
+// A file name as the UTF-8 outputs show it: as it is when it is valid
+// UTF-8, as names on today's systems are, and otherwise read as Shift-JIS,
+// as the names of old media are.
+void append_file_name(std::string& out, std::string_view name, Cp932ToUtf8& to_utf8);
+
+// The Shift-JIS form of UTF-8 `utf8`, the inverse of Cp932ToUtf8, '?' for
+// each character that code page 932 lacks or that is no UTF-8; for
+// Shift-JIS output of names that are UTF-8.
+std::string utf8_to_cp932(std::string_view utf8);
+
 }  // namespace kestrode

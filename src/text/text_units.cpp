@@ -25,7 +25,19 @@ constexpr auto kSingleForms = [] {
 
 std::string_view widened_kana(unsigned char b) { return kWideKana.substr(std::size_t(b - 0xA0) * 2, 2); }
 
-char* decode_text(const TextBytes& t, char* o) {
+namespace {
+
+// Writes the full-width code `code` at `o`.
+char* put_code(char* o, unsigned code) {
+    o[0] = static_cast<char>(code >> 8);
+    o[1] = static_cast<char>(code & 255);
+    return o + 2;
+}
+
+}  // namespace
+
+char* decode_text(const TextBytes& t, char* o, SoundMarks marks) {
+    const bool join = marks == SoundMarks::joined;
     const uint64_t size = static_cast<uint64_t>(t.file_size);
     const int64_t n = t.length;
     if (text_in_file(t)) {
@@ -45,6 +57,11 @@ char* decode_text(const TextBytes& t, char* o) {
                     p += 2;
                     break;
                 case kTextKana:
+                    if (join && p + 1 < end && joined_kana(c, p[1]) != 0) {
+                        o = put_code(o, joined_kana(c, p[1]));
+                        p += 2;
+                        break;
+                    }
                     std::memcpy(o, &kSingleForms[c], 2);
                     o += 2;
                     ++p;
@@ -80,6 +97,13 @@ char* decode_text(const TextBytes& t, char* o) {
                 ++i;
             }
         } else if (k == kTextKana) {
+            // -1, outside the file, is no mark.
+            const unsigned joined = join && i + 1 < n ? joined_kana(unsigned(c), unsigned(byte(i + 1))) : 0;
+            if (joined != 0) {
+                o = put_code(o, joined);
+                i += 2;
+                continue;
+            }
             o[0] = kWideKana[std::size_t(c - 0xA0) * 2];
             o[1] = kWideKana[std::size_t(c - 0xA0) * 2 + 1];
             o += 2;
@@ -97,11 +121,11 @@ char* decode_text(const TextBytes& t, char* o) {
     return o;
 }
 
-void decode_text(const TextBytes& t, std::string& out) {
+void decode_text(const TextBytes& t, std::string& out, SoundMarks marks) {
     // No byte gives more than two, so the room is made once.
     const std::size_t base = out.size();
     out.resize(base + 2 * std::size_t{t.length});
-    char* end = decode_text(t, out.data() + base);
+    char* end = decode_text(t, out.data() + base, marks);
     out.resize(static_cast<std::size_t>(end - out.data()));
 }
 

@@ -29,16 +29,49 @@ static_assert(kWideKana.size() == 128);
 // ideographic space.
 std::string_view widened_kana(unsigned char b);
 
+// Half-width katakana and a half-width sound mark after them (0xDE ﾞ,
+// 0xDF ﾟ) make one full-width character where JIS X 0208 has it: ｶﾞ is ガ,
+// ﾋﾟ is ピ, ｳﾞ is ヴ. kJoinedKana[kana - 0xA0][mark - 0xDE] is its
+// Shift-JIS code (lead << 8 | trail), 0 where there is none (ｱﾞ, ｶﾟ, ﾜﾞ).
+inline constexpr auto kJoinedKana = [] {
+    constexpr std::string_view plain = sj<"ウカキクケコサシスセソタチツテトハヒフヘホ">();
+    constexpr std::string_view voiced = sj<"ヴガギグゲゴザジズゼゾダヂヅデドバビブベボ">();
+    constexpr std::string_view semi = sj<"パピプペポ">();
+    constexpr std::size_t first_semi = sj<"ウカキクケコサシスセソタチツテト">().size();
+    auto code = [](std::string_view s, std::size_t at) {
+        return static_cast<uint16_t>(static_cast<unsigned char>(s[at]) << 8 | static_cast<unsigned char>(s[at + 1]));
+    };
+    std::array<std::array<uint16_t, 2>, 64> joined{};
+    for (std::size_t k = 0; k < 64; ++k)
+        for (std::size_t at = 0; at < plain.size(); at += 2)
+            if (plain.substr(at, 2) == kWideKana.substr(2 * k, 2)) {
+                joined[k][0] = code(voiced, at);
+                if (at >= first_semi) joined[k][1] = code(semi, at - first_semi);
+            }
+    return joined;
+}();
+
+// The code of the character that half-width katakana `kana` and byte
+// `mark` make together, 0 when they make none.
+constexpr unsigned joined_kana(unsigned kana, unsigned mark) {
+    return kana - 0xA0 < 64 && mark - 0xDE < 2 ? kJoinedKana[kana - 0xA0][mark - 0xDE] : 0;
+}
+
+// How half-width sound marks come out: each as its own spacing mark ゛ ゜
+// (the tpic output's rule), or joined with the katakana before them.
+enum class SoundMarks : uint8_t { apart, joined };
+
 // Appends the text's characters to `out`: each run of control bytes (< 0x20,
 // and -1 past the end of the file) becomes one '\n'; half-width katakana are
-// widened to their full-width Shift-JIS; a lead byte takes the next byte whole
-// as its trail, even a control byte or the byte behind the counted text; a
-// lead byte whose trail lies outside the file is dropped, and that missing
-// byte counts as read.
-void decode_text(const TextBytes& bytes, std::string& out);
+// widened to their full-width Shift-JIS, and with SoundMarks::joined a
+// katakana and the sound mark counted after it become one character; a lead
+// byte takes the next byte whole as its trail, even a control byte or the
+// byte behind the counted text; a lead byte whose trail lies outside the
+// file is dropped, and that missing byte counts as read.
+void decode_text(const TextBytes& bytes, std::string& out, SoundMarks marks = SoundMarks::apart);
 // The same, written at `to`, which has room for 2 * bytes.length bytes;
 // returns the end of what was written.
-char* decode_text(const TextBytes& bytes, char* to);
+char* decode_text(const TextBytes& bytes, char* to, SoundMarks marks = SoundMarks::apart);
 
 // Byte classes of decoding: a byte that stands alone, a control byte, a
 // half-width katakana, a lead byte.

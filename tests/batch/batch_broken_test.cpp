@@ -74,7 +74,7 @@ TEST(BatchBroken, EachDrawingFaresAsAlone) {
             expected.push_back(stem + ext);
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(mine, expected);
-            EXPECT_EQ(dir.read("out/" + stem + ext), alone[i].out);
+            EXPECT_EQ(as_single_run(dir.read("out/" + stem + ext)), alone[i].out);
         }
         EXPECT_TRUE(any_failed);
         EXPECT_EQ(r.status, any_failed ? 1 : 0);

@@ -68,4 +68,15 @@ inline std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+// A TikZ figure written into an output directory, its images named
+// after \kestrodeimagedir, as a run without --output-dir writes it.
+inline std::string as_single_run(std::string tex) {
+    const std::string provide =
+        "\\providecommand\\kestrodeimagedir{\\ifdefined\\CurrentFilePath"
+        "\\ifx\\CurrentFilePath\\empty\\else\\CurrentFilePath/\\fi\\fi}%\n";
+    for (const std::string& piece : {provide, std::string("\\kestrodeimagedir ")})
+        for (std::size_t at; (at = tex.find(piece)) != std::string::npos;) tex.erase(at, piece.size());
+    return tex;
+}
+
 }  // namespace kestrode::testing

@@ -30,7 +30,7 @@ TEST(BatchRun, OutputsLandInTheDirectoryAsSingleRunsWriteThem) {
         EXPECT_EQ(r.err, "");
 
         std::string ext = format == "svg" ? ".svg" : ".tex";
-        EXPECT_EQ(dir.read("out/T" + ext), alone.out);
+        EXPECT_EQ(as_single_run(dir.read("out/T" + ext)), alone.out);
         std::vector<std::string> expected;
         for (const std::string& name : single.list())
             if (name != "T.DRH") expected.push_back(name);  // the side files

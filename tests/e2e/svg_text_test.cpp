@@ -5,6 +5,7 @@
 // em square; 十 adds a vertical bar.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "svg_figures.h"
@@ -167,6 +168,28 @@ TEST_P(SvgText, CommentsChangeNoPixel) {
         for (int x = 0; x < pages[0].width(); ++x) different += !(pages[0].rgb_at(x, y) == pages[1].rgb_at(x, y));
     EXPECT_EQ(different, 0);
     EXPECT_TRUE(pages[0].any_ink({0, 0, pages[0].width() - 1, pages[0].height() - 1}));
+}
+
+// ｺﾝﾋﾟｭｰﾀ is drawn as コンピュータ, not コンヒ゜ュータ: six characters,
+// which fill a paragraph box 6 em wide in one line, in every text form.
+TEST_P(SvgText, HalfWidthKatakanaJoinTheirSoundMarks) {
+    const auto right = static_cast<int16_t>(100 + std::ceil(6 * kEm) + 16);  // the trim on the right
+    auto with = [&](const std::string& word) {
+        Figure f = figure(1400, 1500);
+        f.drawing.add(build::text({100, 100, 1100, 300}, 0, word));
+        f.drawing.add(build::text({100, 400, right, 900}, 0, word + word, 1));
+        f.drawing.add(build::text({1100, 400, 1300, 1400}, 2, word));
+        return f;
+    };
+    const Figure half = with("\xBA\xDD\xCB\xDF\xAD\xB0\xC0"), full = with(std::string(sj<"コンピュータ">()));
+    std::vector<Raster> pages = draw_all(dir, {&half, &full}, GetParam());
+    ASSERT_EQ(pages[0].width(), pages[1].width());
+    ASSERT_EQ(pages[0].height(), pages[1].height());
+    long different = 0;
+    for (int y = 0; y < pages[0].height(); ++y)
+        for (int x = 0; x < pages[0].width(); ++x) different += !(pages[0].rgb_at(x, y) == pages[1].rgb_at(x, y));
+    EXPECT_EQ(different, 0);
+    EXPECT_EQ(ink_bands(pages[0], area(100, 400, 100 + 6 * kEm, 900)), 2) << "a line for each word";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SvgText, ::testing::ValuesIn(all_renderers()), renderer_test_name);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "process.h"
+#include "text/sjis.h"
 #include "tikz_page.h"
 
 namespace kestrode::e2e::tikz {
@@ -68,6 +69,31 @@ TEST(TikzPlainText, SpecialCharactersPrintAsTyped) {
     ASSERT_TRUE(text.ok()) << text.describe();
     EXPECT_NE(text.out.find(typed), std::string::npos) << text.out;
 }
+
+// ｺﾝﾋﾟｭｰﾀ is set as コンピュータ, not コンヒ゜ュータ, in one line, a
+// paragraph and a vertical line, in both encodings.
+class TikzKatakana : public ::testing::TestWithParam<TexRoute> {};
+
+TEST_P(TikzKatakana, HalfWidthKatakanaJoinTheirSoundMarks) {
+    const TexRoute route = GetParam();
+    auto page_of = [&](const std::string& word) {
+        DrawingBuilder d;
+        d.unit = 2000;
+        d.add(build::text({100, 100, 1100, 300}, 0, "\\LARGE " + word));
+        d.add(build::text({100, 400, 1100, 900}, 0, "\\LARGE " + word + word, 1));
+        d.add(build::text({1200, 100, 1400, 1400}, 2, "\\LARGE " + word));
+        ScratchDir dir;
+        convert(dir, d, shift_jis(route) ? std::vector<std::string>{"--encoding=sjis"} : std::vector<std::string>{});
+        return typeset_figures(dir, route, {{}}, 1.8, 1.8);
+    };
+    const Raster half = page_of("\xBA\xDD\xCB\xDF\xAD\xB0\xC0"), full = page_of(std::string(sj<"コンピュータ">()));
+    const Box page{0, 0, full.width() - 1, full.height() - 1};
+    ASSERT_TRUE(full.any_ink(page));
+    expect_same_ink(half, full, page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TikzKatakana, ::testing::Values(TexRoute::lualatex, TexRoute::platex_dvipdfmx),
+                         [](const auto& info) { return route_name(info.param); });
 
 }  // namespace
 }  // namespace kestrode::e2e::tikz

@@ -122,4 +122,22 @@ TEST(Cp932ToUtf8, LongText) {
     EXPECT_EQ(out.substr(out.size() - unit.size()), unit);
 }
 
+// File names: UTF-8 ones as they are, others read as Shift-JIS; and the
+// way back for Shift-JIS output, '?' for what code page 932 lacks.
+TEST(FileNames, AsTheyAreWhenUtf8ElseShiftJis) {
+    Cp932ToUtf8 convert;
+    auto name = [&](std::string_view n) {
+        std::string out;
+        kestrode::append_file_name(out, n, convert);
+        return out;
+    };
+    EXPECT_EQ(name("FIG.DRH"), "FIG.DRH");
+    EXPECT_EQ(name("図面.DRH"), "図面.DRH");
+    EXPECT_EQ(name("\x90\x7D\x96\xCA.DRH"), "図面.DRH");
+    EXPECT_EQ(name("\xB1\xB2.DRH"), "\xEF\xBD\xB1\xEF\xBD\xB2.DRH");  // half-width ｱｲ
+    EXPECT_EQ(name("\xFF.DRH"), kBad + ".DRH");                            // neither
+    EXPECT_EQ(kestrode::utf8_to_cp932("図面①a.DRH"), "\x90\x7D\x96\xCA\x87\x40" "a.DRH");
+    EXPECT_EQ(kestrode::utf8_to_cp932("é\xFFx😀"), "??x?");
+}
+
 }  // namespace

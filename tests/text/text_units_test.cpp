@@ -25,10 +25,11 @@ struct UnitsCase {
     std::string decoded;
 };
 
-std::string decode(const std::string& file, int64_t start, uint32_t length, std::string out = "") {
+std::string decode(const std::string& file, int64_t start, uint32_t length, std::string out = "",
+                   kestrode::SoundMarks marks = kestrode::SoundMarks::apart) {
     TextBytes t{reinterpret_cast<const unsigned char*>(file.data()), static_cast<int64_t>(file.size()),
                 start, length};
-    kestrode::decode_text(t, out);
+    kestrode::decode_text(t, out, marks);
     return out;
 }
 
@@ -69,6 +70,40 @@ TEST(DecodeText, Cases) {
     for (const UnitsCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(decode(c.file, c.start, c.length), c.decoded);
+    }
+}
+
+TEST(DecodeText, JoinsSoundMarksOnlyWhenAsked) {
+    struct MarksCase {
+        const char* name;
+        std::string file;
+        int64_t start;
+        uint32_t length;
+        std::string joined;
+    };
+    const MarksCase cases[] = {
+        {"voiced", "\xb6\xde", 0, 2, u(sj<"ガ">())},
+        {"semi-voiced", "\xcb\xdf", 0, 2, u(sj<"ピ">())},
+        {"u voiced", "\xb3\xde", 0, 2, u(sj<"ヴ">())},
+        {"a word", "\xba\xdd\xcb\xdf\xad\xb0\xc0", 0, 7, u(sj<"コンピュータ">())},
+        {"every row", "\xbb\xde\xc4\xde\xca\xde\xce\xdf", 0, 8, u(sj<"ザドバポ">())},
+        // No such character: both stay, as apart.
+        {"a with voiced", "\xb1\xde", 0, 2, u(sj<"ア゛">())},
+        {"ka with semi-voiced", "\xb6\xdf", 0, 2, u(sj<"カ゜">())},
+        {"wa with voiced", "\xdc\xde", 0, 2, u(sj<"ワ゛">())},
+        {"marks alone", "\xde\xdf" "A\xde", 0, 4, u(sj<"゛゜">()) + "A" + u(sj<"゛">())},
+        {"second mark stays", "\xb6\xde\xde", 0, 3, u(sj<"ガ゛">())},
+        // The mark must be counted: one behind the text, or outside the file, is not read.
+        {"mark behind the text", "\xb6\xdeZ", 0, 1, u(sj<"カ">())},
+        {"mark beyond the file", "\xb6", 0, 2, u(sj<"カ">()) + "\n"},
+        {"mark in the window's tail", "\xb6\xde", -1, 3, u("\n").append(sj<"ガ">())},
+        // A mark after a two-byte character is its trail, not a mark.
+        {"trail looks like a mark", "\x83\xde\xde", 0, 3, u("\x83\xde").append(sj<"゛">())},
+        {"control run between", "\xb6\r\xde", 0, 3, u(sj<"カ">()) + "\n" + u(sj<"゛">())},
+    };
+    for (const MarksCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decode(c.file, c.start, c.length, "", kestrode::SoundMarks::joined), c.joined);
     }
 }
 

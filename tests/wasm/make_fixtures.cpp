@@ -66,6 +66,58 @@ Bytes full() {
     return d.bytes();
 }
 
+// Drawings that the decoder has a rule for, each of its own.
+std::vector<std::pair<std::string, Bytes>> damaged() {
+    std::vector<std::pair<std::string, Bytes>> all;
+    auto one_line = [](DrawingBuilder& d) { d.add(line(0, attrs(0, 0), {0, 0}, {100, 100}), {0, 0, 100, 100}); };
+    {
+        DrawingBuilder d;  // a unit of 0
+        d.unit = 0;
+        one_line(d);
+        all.emplace_back("UNIT0.DRH", d.bytes());
+    }
+    {
+        DrawingBuilder d;  // no elements, and a count that is negative
+        d.element_count = -3;
+        all.emplace_back("NOELEMENTS.DRH", d.bytes());
+    }
+    {
+        DrawingBuilder d;  // a group that contains itself
+        uint32_t child = d.place(line(0, attrs(0, 0), {0, 0}, {50, 50}));
+        uint32_t self = d.next_offset();
+        d.list(d.place_group({self, child}), {0, 0, 50, 50});
+        all.emplace_back("CYCLE.DRH", d.bytes());
+    }
+    {
+        DrawingBuilder d;  // thirty groups deep
+        uint32_t inner = d.place(line(0, attrs(0, 0), {0, 0}, {50, 50}));
+        for (int i = 0; i < 30; ++i) inner = d.place_group({inner});
+        d.list(inner, {0, 0, 50, 50});
+        all.emplace_back("DEEP.DRH", d.bytes());
+    }
+    {
+        DrawingBuilder d;  // images of a negative size and of a size beyond the file
+        d.add(image({0, 0, 100, 100}, -8, 8, pack(Bytes(8, 0))), {0, 0, 100, 100});
+        d.add(image({0, 0, 100, 100}, 32000, 32000, pack(Bytes(64, 0))), {0, 0, 100, 100});
+        all.emplace_back("IMAGESIZE.DRH", d.bytes());
+    }
+    {
+        DrawingBuilder d;  // a long title, a text turned the wrong way, a lead byte at a text's end
+        d.title = std::string(60, 'T') + std::string(20, '\x82') + "\xA0\x82\xA2\x82";
+        d.add(text({0, 0, 300, 100}, 9, "turned?"), {0, 0, 300, 100});
+        d.add(text({0, 200, 300, 300}, 0, "end \x82"), {0, 200, 300, 300});
+        all.emplace_back("TEXTS.DRH", d.bytes());
+    }
+    {
+        DrawingBuilder d;  // a directory beyond 32 KB and a record offset before the file
+        d.directory_offset = static_cast<int16_t>(40000);
+        one_line(d);
+        d.list_raw(0xFFFFFFF0u, {0, 0, 10, 10});
+        all.emplace_back("OFFSETS.DRH", d.bytes());
+    }
+    return all;
+}
+
 // An image of 16,000 x 16,000 dots: about 100 MB in memory, a little file.
 Bytes big_image() {
     DrawingBuilder d;
@@ -87,6 +139,7 @@ int main(int argc, char** argv) {
     const Bytes whole = full();
     ok = ok && write(dir + "FULL.DRH", whole);
     ok = ok && write(dir + "BIG.DRH", big_image());
+    for (const auto& [name, bytes] : damaged()) ok = ok && write(dir + "RULE" + name, bytes);
     // Cut short: inside the header, at its end, inside each record.
     std::vector<std::size_t> cuts{0, 1, 6, 7, 16, 32, 64};
     for (std::size_t at = 96; at < whole.size(); at += whole.size() / 12) cuts.push_back(at);

@@ -133,9 +133,29 @@ function collectFiles(FS, dir, prefix, skip, files) {
   }
 }
 
-// Standard output and error into in-memory files, as descriptors 1 and 2:
-// collected byte by byte through the module's streams, a large output
-// would take minutes.
+// Standard output and error go to two devices of the module's file system
+// that keep what each write hands them, a chunk a write: collected byte by
+// byte through the module's own streams, or grown as an in-memory file, a
+// large output would take minutes or seconds.
+function makeSinks(M) {
+  const { FS } = M;
+  const sinks = [[], []];
+  sinks.forEach((_, i) => {
+    const dev = FS.makedev(64, i);
+    FS.registerDevice(dev, {
+      open() {},
+      close() {},
+      read() { return 0; },
+      write(stream, buffer, offset, length) {
+        sinks[i].push(new Uint8Array(buffer.buffer.slice(buffer.byteOffset + offset, buffer.byteOffset + offset + length)));
+        return length;
+      },
+    });
+    FS.mkdev(`/io/${i === 0 ? 'stdout' : 'stderr'}`, dev);
+  });
+  return sinks;
+}
+
 function redirect(FS) {
   for (const [fd, path] of [[1, '/io/stdout'], [2, '/io/stderr']]) {
     const old = FS.getStream(fd);
@@ -143,6 +163,17 @@ function redirect(FS) {
     const stream = FS.open(path, 'w');
     if (stream.fd !== fd) throw new Error(`standard stream ${fd} became ${stream.fd}`);
   }
+}
+
+function joined(chunks) {
+  const all = new Uint8Array(chunks.reduce((n, c) => n + c.length, 0));
+  let at = 0;
+  for (const c of chunks) {
+    all.set(c, at);
+    at += c.length;
+  }
+  chunks.length = 0;
+  return all;
 }
 
 function failure(message) {
@@ -164,6 +195,7 @@ export function makeLibrary(createModule, wasmUrl, baseUrl) {
       const M = await instantiate(createModule, wasmUrl, baseUrl, compiled);
       M.FS.mkdir('/io');
       M.FS.mkdir('/work');
+      M.sinks = makeSinks(M);
       return M;
     })();
     try {
@@ -189,20 +221,13 @@ export function makeLibrary(createModule, wasmUrl, baseUrl) {
     const status = runMain(M, args);
     const files = {};
     collectFiles(FS, '/work', '', name, files);
-    const result = {
-      status,
-      stdout: FS.readFile('/io/stdout'),
-      stderr: FS.readFile('/io/stderr'),
-      files,
-    };
-    return result;
+    return { status, stdout: joined(M.sinks[0]), stderr: joined(M.sinks[1]), files };
   }
 
   function cleanUp(M) {
     const { FS } = M;
     FS.chdir('/');
     removeTree(FS, '/work');
-    for (const f of ['/io/stdout', '/io/stderr']) FS.writeFile(f, new Uint8Array(0));
   }
 
   async function convertNow(bytes, options) {
@@ -221,15 +246,12 @@ export function makeLibrary(createModule, wasmUrl, baseUrl) {
       // Not the program's own failure (that is a status): a trap. What it
       // wrote stays; the instance is not used again.
       instancePromise = null;
-      let stderr = new Uint8Array(0);
-      try { stderr = M.FS.readFile('/io/stderr'); } catch { /* none */ }
+      const stderr = joined(M.sinks[1]);
       const note = encoder.encode(`kestrode: the conversion stopped: ${e?.message ?? e}\n`);
       const all = new Uint8Array(stderr.length + note.length);
       all.set(stderr);
       all.set(note, stderr.length);
-      let stdout = new Uint8Array(0);
-      try { stdout = M.FS.readFile('/io/stdout'); } catch { /* none */ }
-      return { status: 1, stdout, stderr: all, files: {} };
+      return { status: 1, stdout: joined(M.sinks[0]), stderr: all, files: {} };
     }
   }
 

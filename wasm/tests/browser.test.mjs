@@ -3,7 +3,7 @@
 // the glue, and the one-file glue); what it gets must be what Node gets.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -30,7 +30,8 @@ function summary(r) {
   return [r.status, digest(r.stdout), digest(r.stderr), ...files].join(' ');
 }
 
-const PAGE = `<!doctype html><meta charset="utf-8"><title>kestrode</title><pre id="out">pending</pre>
+// The page posts what it got to /result.
+const PAGE = `<!doctype html><meta charset="utf-8"><title>kestrode</title>
 <script type="module">
 const cases = ${JSON.stringify(CASES)};
 async function digest(b) {
@@ -51,9 +52,9 @@ try {
       lines.push(await summary(await convert(bytes, { name: c.drawing, args: c.args })));
     }
   }
-  document.getElementById('out').textContent = 'done\\n' + lines.join('\\n');
+  await fetch('/result', { method: 'POST', body: 'done\\n' + lines.join('\\n') });
 } catch (e) {
-  document.getElementById('out').textContent = 'failed ' + e + ' ' + e.stack;
+  await fetch('/result', { method: 'POST', body: 'failed ' + e + ' ' + e.stack });
 }
 </script>`;
 
@@ -66,15 +67,22 @@ test('Chromium converts as Node does, with either program', { skip: !chromium &&
     const bytes = new Uint8Array(fs.readFileSync(path.join(FIXTURES(), c.drawing)));
     expected.push(summary(await convert(bytes, { name: c.drawing, args: c.args })));
   }
+  let report;
+  const posted = new Promise((resolve) => { report = resolve; });
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
+    if (url.pathname === '/result') {
+      let body = '';
+      req.on('data', (c) => { body += c; });
+      req.on('end', () => { res.writeHead(204).end(); report(body); });
+      return;
+    }
     let file = null;
-    if (url.pathname === '/') file = null;
-    else if (url.pathname.startsWith('/npm/')) file = path.join(NPM_DIR(), path.basename(url.pathname));
+    if (url.pathname.startsWith('/npm/')) file = path.join(NPM_DIR(), path.basename(url.pathname));
     else if (url.pathname.startsWith('/fixtures/')) file = path.join(FIXTURES(), path.basename(url.pathname));
-    if (file === null) {
+    if (url.pathname === '/') {
       res.writeHead(200, { 'content-type': 'text/html' }).end(PAGE);
-    } else if (fs.existsSync(file)) {
+    } else if (file && fs.existsSync(file)) {
       res.writeHead(200, { 'content-type': TYPES[path.extname(file)] ?? 'application/octet-stream' })
         .end(fs.readFileSync(file));
     } else {
@@ -83,18 +91,23 @@ test('Chromium converts as Node does, with either program', { skip: !chromium &&
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrode-chromium-'));
+  const browser = spawn(chromium, ['--headless', '--no-sandbox', '--disable-gpu', `--user-data-dir=${profile}`,
+    `http://127.0.0.1:${server.address().port}/`], { stdio: 'ignore', detached: true });
+  let timer;
   try {
-    const dom = await new Promise((resolve, reject) => {
-      execFile(chromium, ['--headless', '--no-sandbox', '--disable-gpu', `--user-data-dir=${profile}`,
-        '--virtual-time-budget=30000', '--dump-dom', `http://127.0.0.1:${server.address().port}/`],
-      { timeout: 120000, maxBuffer: 1 << 24 }, (err, stdout) => (err ? reject(err) : resolve(stdout)));
-    });
-    const out = /<pre id="out">([^<]*)<\/pre>/.exec(dom)?.[1] ?? dom;
+    const out = await Promise.race([posted, new Promise((resolve) => {
+      timer = setTimeout(() => resolve('no answer from the page in 120 s'), 120000);
+    })]);
     const lines = out.split('\n');
     assert.equal(lines[0], 'done', out);
     assert.deepEqual(lines.slice(1), [...expected, ...expected]);
   } finally {
+    clearTimeout(timer);
+    // Chromium and its helpers, its own process group.
+    const exited = new Promise((resolve) => { if (browser.exitCode !== null) resolve(); else browser.on('exit', resolve); });
+    try { process.kill(-browser.pid, 'SIGKILL'); } catch { /* gone already */ }
+    await exited;
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 });

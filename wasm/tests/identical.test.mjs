@@ -76,8 +76,8 @@ test('names: missing, lower-case, without a dot, more than one', async () => {
   await compare({ name: '\u56f3.DRH', bytes, args: ['--format=tikz'] });
 });
 
-test('broken drawings: cut short, bytes changed', async () => {
-  const names = fs.readdirSync(FIXTURES()).filter((n) => /^(CUT|SET|FULL)/.test(n)).sort();
+test('broken drawings: cut short, bytes changed, each rule for damage', async () => {
+  const names = fs.readdirSync(FIXTURES()).filter((n) => /^(CUT|SET|FULL|RULE)/.test(n)).sort();
   assert.ok(names.length > 20);
   for (const name of names) {
     const bytes = fixture(name);

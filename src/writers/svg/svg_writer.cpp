@@ -82,7 +82,9 @@ void SvgWriter::begin_drawing(const DrawingInfo& info) {
     }
     // The summary the tpic output prints as comment lines.
     out.put("<desc>変換元ファイル : ");
-    put_escaped(info.base_name);
+    utf8_.clear();
+    append_file_name(utf8_, info.base_name, charset_);
+    put_escaped(utf8_);
     out.put("\n見出し : ");
     put_sjis(info.title);
     out.line("\n図形要素数 : ", info.element_count, "\n図形領域 : (", info.low.x, ",", info.low.y,

@@ -32,7 +32,7 @@ struct Span {
 Span span_of(const TextBytes& t, std::string& decoded) {
     if (text_in_file(t)) return {t.file + t.start, t.file + t.start + t.length};
     decoded.clear();
-    decode_text(t, decoded);
+    decode_text(t, decoded, SoundMarks::joined);
     const auto* p = reinterpret_cast<const unsigned char*>(decoded.data());
     return {p, p + decoded.size()};
 }
@@ -79,9 +79,10 @@ const TextChars::Entry& TextChars::learn(unsigned code) {
     e.size = static_cast<uint8_t>(n);
     e.width = wide ? 2 : 1;
     const bool control = high == 0 && low < 0x20;
-    e.info = static_cast<uint8_t>(kKnown | (control ? 0 : kParagraph) |
-                                  (control || (high > 1 && low == '\n') ? 0 : kLine) |
-                                  (code == ' ' ? kSpace : wide ? 0 : kWord));
+    const bool mark = high == 0 && (low == 0xDE || low == 0xDF);  // may join the katakana before it
+    e.info = static_cast<uint8_t>(kKnown | (control || mark ? 0 : kParagraph) |
+                                  (control || mark || (high > 1 && low == '\n') ? 0 : kLine) |
+                                  (mark ? kMark : 0) | (code == ' ' ? kSpace : wide ? 0 : kWord));
     return e;
 }
 
@@ -107,14 +108,28 @@ char* TextChars::room(char* o) {
     return kept_.get() + used;
 }
 
+bool TextChars::join_mark(char* o, const unsigned char* last, const unsigned char* p) {
+    if (last != p - 1) return false;  // not after a single byte
+    const unsigned joined = joined_kana(*last, *p);
+    if (joined == 0) return false;
+    const Entry& kana = at(*last);
+    const Entry& both = at(joined);
+    // Full-width katakana all, of the same size and width: the lines laid
+    // out so far hold.
+    if (both.size != kana.size || both.width != kana.width) return false;
+    std::memcpy(o - kana.size, both.bytes, both.size);
+    return true;
+}
+
 // Each unit is a look-up in rows_ by its first byte, and a copy of the
-// entry; what is not plain (a new character, a control run, a trail 0x0A)
-// leaves the straight path.
+// entry; what is not plain (a new character, a control run, a trail 0x0A,
+// a sound mark) leaves the straight path.
 long TextChars::line(const TextBytes& t, std::string& decoded) {
     const auto [s, end] = span_of(t, decoded);
     char* o = reserve(static_cast<std::size_t>(end - s));
     long half = 0;
     const unsigned char* p = s;
+    const unsigned char* last = nullptr;  // the unit written last
     while (p < end) {
         const unsigned c = p[0];
         const unsigned step = kSteps[c];
@@ -122,6 +137,15 @@ long TextChars::line(const TextBytes& t, std::string& decoded) {
         if (!(e.info & kLine)) [[unlikely]] {
             if (e.info == 0) {
                 learn(step == 2 ? c << 8 | p[1] : c);
+                continue;
+            }
+            if (e.info & kMark) {
+                if (!join_mark(o, last, p)) {
+                    std::memcpy(o, &e, sizeof e);
+                    o += e.size;
+                    half += e.width;
+                }
+                last = p++;
                 continue;
             }
             if (c < 0x20) {  // a control run: the pieces join
@@ -139,7 +163,7 @@ long TextChars::line(const TextBytes& t, std::string& decoded) {
                 tail.start = after - t.file;
                 tail.length = after < end ? static_cast<uint32_t>(end - after) : 0;
                 decoded.clear();
-                decode_text(tail, decoded);
+                decode_text(tail, decoded, SoundMarks::joined);
                 rest = decoded;
             } else {
                 rest = std::string_view(reinterpret_cast<const char*>(after), static_cast<std::size_t>(end - after));
@@ -150,6 +174,7 @@ long TextChars::line(const TextBytes& t, std::string& decoded) {
         std::memcpy(o, &e, sizeof e);
         o += e.size;
         half += e.width;
+        last = p;
         p += step;
     }
     kept_size_ = static_cast<std::size_t>(o - kept_.get());
@@ -196,6 +221,7 @@ void TextChars::lay_out(const TextBytes& t, double width_em, std::vector<TextLin
     auto place = [](const void* a) { return reinterpret_cast<std::uintptr_t>(a); };
     LineBreaker breaker(width_em, lines, place(s), place(base));
     const unsigned char* p = s;
+    const unsigned char* last = nullptr;  // the unit written last
     char* o = base;
     while (p < end) {
         const unsigned c = p[0];
@@ -204,6 +230,15 @@ void TextChars::lay_out(const TextBytes& t, double width_em, std::vector<TextLin
         if (!(e.info & kParagraph)) [[unlikely]] {
             if (e.info == 0) {
                 learn(step == 2 ? c << 8 | p[1] : c);
+                continue;
+            }
+            if (e.info & kMark) {
+                if (!join_mark(o, last, p)) {
+                    std::memcpy(o, &e, sizeof e);
+                    breaker.add(place(p), place(o), e.width, e.info);
+                    o += e.size;
+                }
+                last = p++;
                 continue;
             }
             const unsigned char* next = p + 1;  // a control run
@@ -215,6 +250,7 @@ void TextChars::lay_out(const TextBytes& t, double width_em, std::vector<TextLin
         std::memcpy(o, &e, sizeof e);
         breaker.add(place(p), place(o), e.width, e.info);
         o += e.size;
+        last = p;
         p += step;
     }
     breaker.finish(place(p), place(o));

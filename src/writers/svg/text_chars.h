@@ -7,7 +7,9 @@
 // character (block `lead`, never 0 or 1), a single byte as itself, except
 // that 0xA0-0xDF, as text_units.h hands half-width katakana over, stand
 // for their widened forms, and 0x1A0-0x1DF for those bytes themselves
-// (met only where a text joined its lines inside a character, below).
+// (met only where a text joined its lines inside a character, below). A
+// half-width sound mark leaves the straight path, and turns the katakana
+// just written before it into the full-width character they make.
 //
 // A text whose window lies in the file is written in one pass over the
 // file's bytes, breaking lines as it goes (text_layout.h); others are
@@ -56,9 +58,9 @@ private:
     };
     // The kind bits of LineBreaker, and: kParagraph, written as it is in a
     // paragraph (all but control bytes); kLine, in a one-line text too (not
-    // a trail 0x0A either).
+    // a trail 0x0A either); kMark, a half-width sound mark.
     static constexpr uint8_t kSpace = LineBreaker::kSpace, kWord = LineBreaker::kWord;
-    static constexpr uint8_t kKnown = 4, kParagraph = 8, kLine = 16;
+    static constexpr uint8_t kKnown = 4, kParagraph = 8, kLine = 16, kMark = 32;
     using Block = std::array<Entry, 256>;
     static const Block kUnknown;
 
@@ -69,6 +71,9 @@ private:
         return e;
     }
     const Entry& learn(unsigned code);
+    // When the sound mark at `p` joins the unit at `last`, a katakana whose
+    // output ends at `o`: rewrites that output as the character they make.
+    bool join_mark(char* o, const unsigned char* last, const unsigned char* p);
     // Room in the kept output for the characters of `bytes` bytes, at its start.
     char* reserve(std::size_t bytes);
     // Room in the kept output for a character beyond `o`, which may move.

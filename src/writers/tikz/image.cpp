@@ -4,6 +4,13 @@
 // then takes the PNG with pdfTeX, LuaTeX, XeTeX and dvipdfmx, and the EPS
 // with dvips, which reads no PNG. An image whose PNG cannot be written
 // gets no lines; one whose EPS cannot is still drawn for the PDF engines.
+//
+// With --output-dir the images lie beside the figure, which a document
+// elsewhere inputs as DIR/FIG.tex: the name is then read after
+// \kestrodeimagedir, which kestrode.sty's \kestrodeinput sets to DIR/ and
+// which is otherwise the directory LaTeX (2020-10 on) says the figure was
+// input from. Each image node provides it itself, so that it holds in any
+// group the picture may put the node in.
 #include <algorithm>
 #include <cstdlib>
 
@@ -49,8 +56,13 @@ void TikzWriter::draw_image(const ImageElement& image) {
     // Both files are written as they are made, holding no copy of either.
     if (!write_side_file_with(ctx_, stem + ".png", [&bitmap](Writer& out) { write_png(bitmap, out); })) return;
     write_side_file_with(ctx_, stem + ".eps", [&bitmap](Writer& out) { write_eps(bitmap, out); });
-    out_.line("\\node[kestrode image] at (", x0, ",", y0, ") {\\includegraphics[width=", w,
-              "\\kestrodeunit,height=", h, "\\kestrodeunit]{", stem, "}};\n");
+    out_.line("\\node[kestrode image] at (", x0, ",", y0, ") {");
+    const bool beside = !ctx_.output_stem.empty();  // set by --output-dir alone
+    if (beside)
+        out_.put("\\providecommand\\kestrodeimagedir{\\ifdefined\\CurrentFilePath"
+                 "\\ifx\\CurrentFilePath\\empty\\else\\CurrentFilePath/\\fi\\fi}%\n");
+    out_.line("\\includegraphics[width=", w, "\\kestrodeunit,height=", h, "\\kestrodeunit]{",
+              beside ? "\\kestrodeimagedir " : "", stem, "}};\n");
 }
 
 }  // namespace kestrode

@@ -39,22 +39,42 @@ void TikzWriter::put_line_text(std::string_view sjis) {
             } else if (b >= 0x20 && b < 0x7F) {
                 scratch2_.push_back(static_cast<char>(b));
             } else if (b >= 0xA1 && b <= 0xDF) {
-                scratch2_.append(widened_kana(b));
+                const unsigned joined = i + 1 < sjis.size() ? joined_kana(b, static_cast<unsigned char>(sjis[i + 1])) : 0;
+                if (joined != 0) {
+                    scratch2_.push_back(static_cast<char>(joined >> 8));
+                    scratch2_.push_back(static_cast<char>(joined & 255));
+                    ++i;
+                } else {
+                    scratch2_.append(widened_kana(b));
+                }
             } else {
                 scratch2_.push_back(' ');
             }
         }
     } else {
         to_utf8_->append(scratch2_, sjis);
-        for (char& c : scratch2_)
-            if (c == '\n') c = ' ';
-        // LuaTeX stops at a U+FFFD even in a comment.
-        for (std::size_t at; (at = scratch2_.find("\xEF\xBF\xBD")) != std::string::npos;) {
-            scratch2_[at] = '?';  // not replace(): GCC 12 warns of an overlap there
-            scratch2_.erase(at + 1, 2);
-        }
+        put_utf8_line();
+        return;
     }
     out_.put(scratch2_);
+}
+
+void TikzWriter::put_utf8_line() {
+    for (char& c : scratch2_)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    // LuaTeX stops at a U+FFFD even in a comment.
+    for (std::size_t at; (at = scratch2_.find("\xEF\xBF\xBD")) != std::string::npos;) {
+        scratch2_[at] = '?';  // not replace(): GCC 12 warns of an overlap there
+        scratch2_.erase(at + 1, 2);
+    }
+    out_.put(scratch2_);
+}
+
+void TikzWriter::put_file_name(std::string_view name) {
+    if (!is_utf8(name)) return put_line_text(name);
+    if (sjis_) return put_line_text(utf8_to_cp932(name));
+    scratch2_.assign(name);
+    put_utf8_line();
 }
 
 void TikzWriter::comment(std::string_view label, uint16_t colour) {
@@ -66,7 +86,7 @@ void TikzWriter::comment(std::string_view label, uint16_t colour) {
 
 void TikzWriter::begin_drawing(const DrawingInfo& info) {
     put_line_text(sj<"% 変換元ファイル : ">());
-    put_line_text(info.base_name);
+    put_file_name(info.base_name);
     out_.put('\n');
     put_line_text(sj<"%         見出し : ">());
     put_line_text(info.title);

@@ -95,10 +95,15 @@ void TikzTextForms::remember(unsigned char first, unsigned char second, const Fo
         row = std::make_unique<Row>();  // zeroed: nothing known
         rows_[first] = row.get();
     }
-    if (pair)
+    if (pair) {
         (*row)[second] = entry;
-    else
+    } else {
         row->fill(entry);  // whatever follows a single byte
+        // but a sound mark that joins it, which goes the slow way, where
+        // the end of the text is known
+        for (unsigned mark : {0xDEu, 0xDFu})
+            if (joined_kana(first, mark) != 0) (*row)[mark] = 0;
+    }
 }
 
 void TikzTextForms::put(Writer& out, const TextBytes& bytes) {
@@ -151,7 +156,7 @@ void TikzTextForms::put(Writer& out, const TextBytes& bytes) {
                     o += entry >> 56;
                     p += 2;
                 } else {
-                    const uint64_t entry = (*rows_[c])[0];
+                    const uint64_t entry = (*rows_[c])[p[1]];
                     if (entry == 0) break;
                     std::memcpy(o, &entry, sizeof entry);
                     o += entry >> 56;
@@ -166,6 +171,11 @@ void TikzTextForms::put(Writer& out, const TextBytes& bytes) {
                 while (p < end && *p < 0x20) ++p;
                 continue;
             }
+            if (kTextByteClasses[c] == kTextKana && p + 1 < end && joined_kana(c, p[1]) != 0) {
+                unit(joined_kana(c, p[1]));  // as the full-width character
+                p += 2;
+                continue;
+            }
             const bool lead = kTextByteClasses[c] == kTextLead;
             const unsigned code = lead ? (c << 8 | p[1]) : c;
             unit(code);
@@ -178,7 +188,7 @@ void TikzTextForms::put(Writer& out, const TextBytes& bytes) {
         const std::size_t room = 2 * std::size_t{bytes.length};
         if (decoded_.size() < room) decoded_.resize(room);
         const auto* p = reinterpret_cast<const unsigned char*>(decoded_.data());
-        const auto* end = reinterpret_cast<const unsigned char*>(decode_text(bytes, decoded_.data()));
+        const auto* end = reinterpret_cast<const unsigned char*>(decode_text(bytes, decoded_.data(), SoundMarks::joined));
         while (p < end) {
             if (is_sjis_lead(*p)) {
                 unit(unsigned{p[0]} << 8 | p[1]);

@@ -1,6 +1,8 @@
 // The characters of texts as the TikZ output writes them. A text decodes
 // (decode_text) into units: '\n', a single byte, or a lead byte and its
-// trail, and what a unit becomes depends on that unit alone: with
+// trail (a half-width katakana and the sound mark it joins are the
+// full-width character's pair), and what a unit becomes depends on that
+// unit alone: with
 // --plain-text TeX's special characters escaped, then Shift-JIS with every
 // byte that begins no character replaced, or UTF-8 through the code page
 // 932 converter with U+FFFD written as \KR; a '\n' is a paragraph break.
@@ -13,8 +15,9 @@
 // In front of that table sits a second one, indexed by a byte and the byte
 // after it, whose entries hold a short form in one machine word together
 // with how many bytes the unit takes (so a single byte's row is the same
-// in every column): a character costs one look-up and one store. An entry
-// of 0 sends the unit, and every control run, the slow way.
+// in every column, but for the sound marks a katakana joins): a character
+// costs one look-up and one store. An entry of 0 sends the unit, and every
+// control run and joined sound mark, the slow way.
 #pragma once
 
 #include <array>

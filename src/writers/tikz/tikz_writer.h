@@ -48,6 +48,11 @@ private:
     // Shift-JIS `sjis` in the output's encoding, for comments and names:
     // control characters become spaces, so that nothing leaves the line.
     void put_line_text(std::string_view sjis);
+    // A file name the same way: as UTF-8 when it is valid UTF-8, else as
+    // Shift-JIS.
+    void put_file_name(std::string_view name);
+    // scratch2_, UTF-8, with its control characters as spaces.
+    void put_utf8_line();
     // "% " and a comment's label (Shift-JIS), then the colour's name.
     void comment(std::string_view label, uint16_t colour);
     void write_styles();

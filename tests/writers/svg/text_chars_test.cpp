@@ -12,6 +12,7 @@
 #include "driver/output.h"
 #include "text/charset.h"
 #include "text/escape.h"
+#include "text/sjis.h"
 #include "text/text_units.h"
 
 namespace kestrode::svg {
@@ -37,7 +38,7 @@ struct Window {
     }
     std::string decoded() const {
         std::string d;
-        decode_text(bytes, d);
+        decode_text(bytes, d, SoundMarks::joined);
         return d;
     }
 };
@@ -83,9 +84,11 @@ TEST(TextChars, EqualsTheWholeTextConverted) {
 }
 
 TEST(TextChars, LaysOutTheLinesOfTheDecodedText) {
-    // Half-width katakana are full-width once widened, control runs break
-    // paragraphs, a lead byte takes a control byte as its trail.
-    const std::string text = "ab cd\x01\x02\xB1\xB2\xB3 ef gh\r\n\r\n\x88\x9F\x81\n<&> ijk lmnop q";
+    // Half-width katakana are full-width once widened, and joined with the
+    // sound marks they take; control runs break paragraphs, a lead byte
+    // takes a control byte as its trail.
+    const std::string text =
+        "ab cd\x01\x02\xB1\xB2\xB3 ef gh\r\n\r\n\x88\x9F\x81\n<&> ijk lmnop q\xB6\xDE\xB6\xDF\xCE\xDF\xDE\x83\xB6\xDE\xB6\r\xDE\xDF\xB6";
     for (double width : {0.5, 1.5, 2.0, 3.5, 40.0}) {
         for (bool inside : {true, false}) {
             SCOPED_TRACE(testing::Message() << "width " << width << (inside ? " inside" : " past the end"));
@@ -105,6 +108,35 @@ TEST(TextChars, LaysOutTheLinesOfTheDecodedText) {
             }
         }
     }
+}
+
+TEST(TextChars, JoinsKatakanaAndTheirSoundMarks) {
+    // ｺﾝﾋﾟｭｰﾀ is コンピュータ, six full-width characters: one line in a box
+    // 6 em wide, 12 half ems long.
+    const std::string word = "\xBA\xDD\xCB\xDF\xAD\xB0\xC0";
+    const std::string full = whole(sj<"コンピュータ">());
+    for (bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "inside the file" : "past its end");
+        const Window w(word, inside);
+        Cp932ToUtf8 charset;
+        TextChars chars(charset);
+        std::string room;
+        std::vector<TextLine> lines;
+        chars.lay_out(w.bytes, 6, lines, room);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(chars.laid_out().substr(lines[0].begin, lines[0].end - lines[0].begin), full);
+        EXPECT_EQ(lines[0].em, 6);
+        EXPECT_EQ(chars.keep_line(w.bytes, room), 12);
+        EXPECT_EQ(chars.laid_out(), full);
+    }
+    // A mark behind the counted text is not the text's.
+    const std::string file = "\xCB\xDF";
+    const TextBytes ends_at_hi{reinterpret_cast<const unsigned char*>(file.data()), 2, 0, 1};
+    Cp932ToUtf8 charset;
+    TextChars chars(charset);
+    std::string room;
+    EXPECT_EQ(chars.keep_line(ends_at_hi, room), 2);
+    EXPECT_EQ(chars.laid_out(), whole(sj<"ヒ">()));
 }
 
 }  // namespace
