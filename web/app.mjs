@@ -26,6 +26,18 @@ const viewer = new Viewer({
   zoomIn: $('v-in'), zoomOut: $('v-out'), fit: $('v-fit'),
 }, { step });
 
+// Options that the chosen format has no use for are greyed out, and so
+// left out of the command line, as the form leaves out what is disabled.
+const USED_BY = {
+  color: ['svg', 'tikz'], plainText: ['tikz', 'tpic'], encoding: ['tikz'], standalone: ['tikz'],
+  m: ['tpic'], t: ['tpic'],
+};
+function greyOut() {
+  const form = $('options');
+  const format = form.elements.format.value;
+  for (const [name, formats] of Object.entries(USED_BY)) form.elements[name].disabled = !formats.includes(format);
+}
+
 function options() {
   const form = new FormData($('options'));
   const o = {};
@@ -223,7 +235,7 @@ function wire() {
     drop.classList.remove('over');
     add(await fromDataTransfer(ev.dataTransfer));
   });
-  $('options').addEventListener('change', reconvert);
+  $('options').addEventListener('change', () => { greyOut(); reconvert(); });
   $('options').addEventListener('submit', (ev) => ev.preventDefault());
   $('filter').addEventListener('input', (ev) => { gallery.setFilter(ev.target.value, drawings); refresh(); });
   $('zip-all').addEventListener('click', zipAll);
@@ -262,6 +274,7 @@ function wire() {
 
 wire();
 setLanguage(new URLSearchParams(location.search).get('lang') === 'en' ? 'en' : 'ja');
+greyOut();
 converter.setOptions(options());
 refresh();
 setTimeout(() => converter.warm(), 0);

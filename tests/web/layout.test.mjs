@@ -58,7 +58,7 @@ describe('layout and keyboard', () => {
       }));
       if (reached.has('cell')) break;
     }
-    for (const id of ['lang', 'files', 'folder', 'example', 'format', 'color', 'x', 'z', 't', 'filter', 'zip-all', 'cell'])
+    for (const id of ['lang', 'files', 'folder', 'example', 'format', 'color', 'a', 'f', 'x', 'z', 'filter', 'zip-all', 'cell'])
       assert.ok(reached.has(id), `${id} not reached: ${[...reached]}`);
     const name = () => page.$eval('#v-name', (e) => e.textContent);
     await page.keyboard.press('Enter');

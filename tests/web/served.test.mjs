@@ -115,7 +115,9 @@ describe('the served page', () => {
       [{ format: 'svg', color: true, c: true }, ['--format=svg', '--color', '-c'], 'svg'],
       [{ format: 'tikz', color: true, encoding: 'sjis', standalone: true, z: '1500' },
         ['--format=tikz', '--color', '--encoding=sjis', '--standalone', '-z1500'], 'tex'],
-      [{ format: 'tpic', m: true, x: '100', y: '-50', a: true }, ['-x100', '-y-50', '-a', '-m'], 'tex'],
+      // What tpic has no use for is greyed out and left out.
+      [{ format: 'tpic', m: true, x: '100', y: '-50', a: true, color: true, standalone: true },
+        ['-x100', '-y-50', '-a', '-m'], 'tex'],
     ];
     for (const [options, args, ext] of cases) {
       await setOptions(page, { ...{ color: false, c: false, m: false, a: false, standalone: false, encoding: 'utf8', x: '0', y: '0', z: '1000' }, ...options });
