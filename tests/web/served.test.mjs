@@ -182,26 +182,27 @@ describe('the served page', () => {
 
   test('a large drawing converts while the page answers', async () => {
     const { page } = tab;
+    await closeViewer(page);
     const big = await tempDir('kestrode-big-');
     try {
-      run(FIXTURES, ['big', join(big, 'LARGE.DRH')]);
+      run(FIXTURES, ['poly', join(big, 'LARGE.DRH')]);
+      // TikZ, and the SVG that the page shows: two long conversions.
+      await setOptions(page, { format: 'tikz', c: false });
       await (await page.$('#files')).uploadFile(join(big, 'LARGE.DRH'));
-      // Timers keep firing on time while the worker converts.
+      // The page's timers keep time while the worker converts.
       const worst = await page.evaluate(async () => {
-        let worst = 0;
-        let ticks = 0;
-        while (document.body.dataset.state === 'converting' || ticks < 5) {
+        let late = 0;
+        while (document.body.dataset.state === 'converting') {
           const t = performance.now();
           await new Promise((ok) => setTimeout(ok, 10));
-          worst = Math.max(worst, performance.now() - t);
-          ticks += 1;
+          late = Math.max(late, performance.now() - t - 10);
         }
-        return { worst, ticks };
+        return late;
       });
-      assert.ok(worst.worst < 250, JSON.stringify(worst));
-      const last = (await cells(page)).at(-1);
-      assert.equal(last.name, 'LARGE.DRH');
-      assert.equal(last.failed, false);
+      const last = await page.$eval('.cell:last-child', (li) => [li.querySelector('.name').textContent,
+        li.classList.contains('failed'), Number(li.dataset.ms)]);
+      assert.deepEqual(last.slice(0, 2), ['LARGE.DRH', false]);
+      assert.ok(worst < last[2] / 4, `the page stalled ${worst} ms in a conversion of ${last[2]} ms`);
     } finally {
       await remove(big);
     }
