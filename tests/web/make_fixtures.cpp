@@ -80,6 +80,7 @@ void archive(const fs::path& dir) {
     save(dir / "1994" / "FIG.DRH", small("\x8E\xCA\x90\x5E", 2, true).bytes());
     save(dir / "1994" / "sub" / "lower.drh", small("lower case", 3, false).bytes());
     save(dir / "odd name #1 & 'q' %.DRH", small("odd", 4, false).bytes());
+    save(dir / "\xE5\x9B\xB3\xE9\x9D\xA2" / "\xE6\x97\xA5\xE6\x9C\xAC.DRH", small("utf-8", 7, true).bytes());  // 図面/日本.DRH
     DrawingBuilder bad = small("bad", 5, false);
     bad.version_mark = "V02.00";
     save(dir / "BROKEN.DRH", bad.bytes());

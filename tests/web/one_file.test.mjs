@@ -47,7 +47,7 @@ describe('the one-file page from file://', () => {
     const { page } = tab;
     await (await page.$('#folder')).uploadFile(fixtures);
     await idle(page);
-    assert.equal((await cells(page)).length, 8);
+    assert.equal((await cells(page)).length, 9);
     for (const [options, args, ext] of [
       [{ format: 'svg' }, ['--format=svg'], 'svg'],
       [{ format: 'tpic' }, [], 'tex'],

@@ -35,7 +35,7 @@ describe('the served page', () => {
   test('the gallery lists every drawing of the folder with what the binary says of it', async () => {
     const shown = await cells(tab.page);
     const expected = ['1994/FIG.DRH', '1994/sub/lower.drh', 'A.DRH', 'BROKEN.DRH', 'CUT.DRH', 'EMPTY.DRH',
-      "odd name #1 & 'q' %.DRH"];
+      "odd name #1 & 'q' %.DRH", '図面/日本.DRH'];
     assert.deepEqual(shown.map((c) => c.name), expected.map((p) => `${root}/${p}`));
     for (const [i, path] of expected.entries()) {
       const native = await nativeOutput(join(fixtures, path), ['--format=svg']);
@@ -53,7 +53,7 @@ describe('the served page', () => {
       }
     }
     assert.match(shown.find((c) => c.name.endsWith('/CUT.DRH')).message, /^壊れています! /);
-    assert.match(await tab.page.$eval('#progress-text', (e) => e.textContent), /^変換 7 \/ 7、失敗 \d/);
+    assert.match(await tab.page.$eval('#progress-text', (e) => e.textContent), /^変換 8 \/ 8、失敗 \d/);
     // The thumbnails are drawn: the frame and the diagonal of A.DRH.
     const thumb = await tab.page.$$('.cell .thumb');
     const png = await thumb[2].screenshot();
@@ -72,7 +72,7 @@ describe('the served page', () => {
     assert.deepEqual(await filter('写真'), ['1994/FIG.DRH']);
     assert.deepEqual(await filter('ver1'), ['BROKEN.DRH', 'EMPTY.DRH']);
     assert.deepEqual(await filter('nothing-like-it'), []);
-    assert.equal(await tab.page.$eval('#shown', (e) => e.textContent), '7 図形中 0 図形を表示');
+    assert.equal(await tab.page.$eval('#shown', (e) => e.textContent), '8 図形中 0 図形を表示');
     await filter('');
   });
 
@@ -121,7 +121,7 @@ describe('the served page', () => {
     ];
     for (const [options, args, ext] of cases) {
       await setOptions(page, { ...{ color: false, c: false, m: false, a: false, standalone: false, encoding: 'utf8', x: '0', y: '0', z: '1000' }, ...options });
-      for (const path of ['1994/FIG.DRH', "odd name #1 & 'q' %.DRH"]) {
+      for (const path of ['1994/FIG.DRH', "odd name #1 & 'q' %.DRH", '図面/日本.DRH']) {
         await view(page, path);
         const native = await nativeOutput(join(fixtures, path), args);
         const stem = basename(path).replace(/\.DRH$/i, '');
@@ -149,7 +149,7 @@ describe('the served page', () => {
     const zip = unzipSync(await downloaded(tab.downloads, 'kestrode.zip'));
     const expected = {};
     for (const path of ['1994/FIG.DRH', '1994/sub/lower.drh', 'A.DRH', 'BROKEN.DRH', 'CUT.DRH', 'EMPTY.DRH',
-      "odd name #1 & 'q' %.DRH"]) {
+      "odd name #1 & 'q' %.DRH", '図面/日本.DRH']) {
       const native = await nativeOutput(join(fixtures, path), args);
       if (native.status !== 0) continue;
       const folder = `${root}/${path.slice(0, path.lastIndexOf('/') + 1)}`;
