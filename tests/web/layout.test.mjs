@@ -52,10 +52,14 @@ describe('layout and keyboard', () => {
     const reached = new Set();
     for (let i = 0; i < 40; i += 1) {
       await page.keyboard.press('Tab');
-      reached.add(await page.evaluate(() => {
+      const [id, ring] = await page.evaluate(() => {
         const e = document.activeElement;
-        return e.id || e.name || (e.closest('.cell') ? 'cell' : e.tagName);
-      }));
+        // A file input is hidden behind its label, which shows the focus.
+        const shown = e.type === 'file' ? document.querySelector(`label[for="${e.id}"]`) : e;
+        return [e.id || e.name || (e.closest('.cell') ? 'cell' : e.tagName), getComputedStyle(shown).outlineStyle];
+      });
+      reached.add(id);
+      if (id === 'files' || id === 'folder') assert.equal(ring, 'solid', id);
       if (reached.has('cell')) break;
     }
     for (const id of ['lang', 'files', 'folder', 'example', 'format', 'color', 'a', 'f', 'x', 'z', 'filter', 'zip-all', 'cell'])
