@@ -3,8 +3,8 @@
 # With --tests also what the tests need: GoogleTest; the TeX engines,
 # drivers and packages that the typesetting tests run (pLaTeX, upLaTeX,
 # LuaLaTeX, pdfLaTeX, XeLaTeX, dvipdfmx, dvips and Ghostscript, TikZ,
-# pdftoppm); Chromium, rsvg-convert and xmllint for the SVG tests, with
-# Japanese fonts for both; and clang for the fuzzer.
+# pdftoppm); Chromium, rsvg-convert, LibreOffice Draw, Inkscape and xmllint
+# for the SVG tests, with Japanese fonts for them; and clang for the fuzzer.
 # With --wasm also Debian's emscripten and Node, zlib and libpng built
 # for WebAssembly from Debian's source packages (tools/wasm-deps.sh), and
 # the web page's npm packages.
@@ -30,6 +30,7 @@ if [ "$tests" = yes ]; then
     packages="$packages texlive-lang-japanese texlive-latex-base texlive-latex-recommended texlive-latex-extra"
     packages="$packages texlive-pictures texlive-luatex texlive-xetex ghostscript poppler-utils nkf"
     packages="$packages chromium librsvg2-bin libxml2-utils fonts-ipafont-mincho fonts-ipafont-gothic"
+    packages="$packages libreoffice-draw inkscape"
     packages="$packages clang libclang-rt-14-dev"
 fi
 missing=""

@@ -23,6 +23,7 @@ public:
     RecordingWriter(DrawingWriter& inner, DrawingResult& result) : inner_(inner), result_(result) {}
 
     bool wants_bitmaps() const override { return inner_.wants_bitmaps(); }
+    DrawingWriter* measuring_writer() override { return inner_.measuring_writer(); }
     void begin_drawing(const DrawingInfo& info) override {
         result_.title.assign(info.title);
         result_.element_count = info.element_count;

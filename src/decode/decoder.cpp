@@ -3,6 +3,7 @@
 #include "decode/mapping.h"
 #include "decode/walk.h"
 #include "driver/context.h"
+#include "driver/fatal.h"
 
 namespace kestrode {
 
@@ -45,10 +46,41 @@ DrawingInfo drawing_info(const Decoder& dec) {
     return info;
 }
 
+namespace {
+
+// The walk through a measuring writer, on a decoder of its own that holds
+// the file for the walk: nothing it meets is reported or counted, so that
+// the real walk does that once, and a broken file's failure waits for the
+// real walk, which writes what comes before it.
+void measure_elements(Decoder& dec, DrawingWriter& measure) {
+    Writer quiet_out, quiet_err;
+    Context quiet(quiet_out, quiet_err);
+    quiet.options = dec.ctx.options;
+    Decoder probe(quiet);
+    probe.header = dec.header;
+    probe.work_left = work_allowance(dec.input.size());
+    // Lent, not copied: a copy of a large file costs more than the walk.
+    struct Lend {
+        DrawingReader& owner;
+        DrawingReader& borrower;
+        Lend(DrawingReader& o, DrawingReader& b) : owner(o), borrower(b) { borrower = std::move(owner); }
+        ~Lend() { owner = std::move(borrower); }
+    } lend(dec.input, probe.input);
+    try {
+        walk_elements(probe, dec.top_level, dec.header.element_count, measure);
+    } catch (const FatalError&) {
+        // Measured up to the failure.
+    }
+}
+
+}  // namespace
+
 void decode_drawing(Decoder& dec, const std::string& drawing_name, DrawingWriter& writer) {
     open_drawing(dec, drawing_name);
     read_header(dec);
     read_directory(dec);
+    if (!dec.ctx.options.info_only)
+        if (DrawingWriter* measure = writer.measuring_writer()) measure_elements(dec, *measure);
     writer.begin_drawing(drawing_info(dec));
     if (dec.ctx.options.info_only) return;
     dec.work_left = work_allowance(dec.input.size());

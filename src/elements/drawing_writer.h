@@ -2,7 +2,8 @@
 // and calls these in drawing order; a writer turns each call into its own
 // language. A writer never sees the file, only the elements.
 //
-// Order: begin_drawing, then (unless info_only) the elements, with
+// Order: (the walk through measuring_writer(), when there is one), then
+// begin_drawing, then (unless info_only) the elements, with
 // begin_group / end_group around a group's children, then end_drawing.
 // A fatal error ends the calls at any point; what was written stays.
 #pragma once
@@ -19,6 +20,9 @@ public:
 
     // Whether image bitmaps are decoded for this writer (not for tpic -t).
     virtual bool wants_bitmaps() const { return true; }
+    // A writer whose document starts with the size of all it draws gets the
+    // elements walked once through this one first, before begin_drawing.
+    virtual DrawingWriter* measuring_writer() { return nullptr; }
 
     virtual void begin_drawing(const DrawingInfo& info) = 0;
     virtual void end_drawing() = 0;

@@ -1,8 +1,8 @@
 // Pictures from the real tools, for tests that check what a reader sees:
 // a LaTeX document typeset by one of the engine and driver routes people
 // use, then rasterised by pdftoppm; an SVG file or HTML page drawn by
-// headless Chromium; an SVG file drawn by rsvg-convert; and XML checked by
-// xmllint. Every page comes back in colour, its top left corner at pixel
+// headless Chromium; an SVG file drawn by rsvg-convert, LibreOffice Draw
+// or Inkscape; and XML checked by xmllint. Every page comes back in colour, its top left corner at pixel
 // (0, 0). A missing tool, a failing step or a picture that does not come
 // out throws, with a message that says which step failed and why.
 #pragma once
@@ -99,6 +99,24 @@ std::vector<PageImage> page_images(const std::string& html_path);
 
 // The SVG file drawn by rsvg-convert at `dpi` on white.
 Raster render_svg_rsvg(const std::string& svg_path, int dpi);
+
+// SVG files drawn by LibreOffice Draw (soffice --headless, to PDF, which
+// pdftoppm rasterises) and by Inkscape at `dpi` on white, the page at the
+// SVG's size in inches. Each takes all its files in one run (soffice
+// starts slowly), LibreOffice with a profile of its own.
+std::vector<Raster> render_svgs_libreoffice(const std::vector<std::string>& svg_paths, int dpi);
+std::vector<Raster> render_svgs_inkscape(const std::vector<std::string>& svg_paths, int dpi);
+// One SVG file through LibreOffice's own PNG export (soffice --convert-to
+// png), as people run it: the page at the SVG's size at `dpi`, its drawing
+// about a percent smaller than it is.
+Raster render_svg_libreoffice_png(const std::string& svg_path, int dpi);
+
+// The width and height an SVG file's root gives in inches, as the SVG
+// output writes them; throws when they are not there.
+struct SvgSize {
+    double width = 0, height = 0;
+};
+SvgSize svg_size_inches(const std::string& svg_path);
 
 // Whether the file is well-formed XML, by xmllint; `error`, when given,
 // gets xmllint's message.

@@ -60,6 +60,11 @@ const char* const kSvg =
     "<text x=\"1000\" y=\"1250\" font-size=\"300\" font-family=\"IPAGothic, sans-serif\">一</text>\n"
     "</svg>\n";
 
+// A page of an odd size.
+const char* const kOddSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1.03in\" height=\"0.71in\" viewBox=\"0 0 1030 710\">"
+    "<circle cx=\"500\" cy=\"350\" r=\"300\" fill=\"none\" stroke=\"#00f\" stroke-width=\"12\"/></svg>";
+
 void expect_flat_stroke(const Raster& r) {
     auto glyph = r.ink_box({190, 170, 399, 299});
     ASSERT_TRUE(glyph.has_value()) << "no text drawn";
@@ -81,9 +86,15 @@ TEST(RenderHarnessSvg, ShapesInInchesLandAt200DpiInTheirColours) {
              return all.at(1);
          }},
         {"rsvg-convert", [](const std::string& f) { return render_svg_rsvg(f, kDpi); }},
+        {"libreoffice, after a page of another size in the same run",
+         [](const std::string& f) {
+             return render_svgs_libreoffice({f.substr(0, f.rfind('/')) + "/odd.svg", f}, kDpi).at(1);
+         }},
+        {"inkscape", [](const std::string& f) { return render_svgs_inkscape({f}, kDpi).at(0); }},
     };
     ScratchDir dir;
     write(dir, "boxes.svg", kSvg);
+    write(dir, "odd.svg", kOddSvg);
     for (const SvgRenderer& r : renderers) {
         SCOPED_TRACE(r.name);
         Raster page = r.render(dir.file("boxes.svg"));
@@ -95,9 +106,7 @@ TEST(RenderHarnessSvg, ShapesInInchesLandAt200DpiInTheirColours) {
 TEST(RenderHarnessSvg, SeveralInOnePageDrawEachAsAlone) {
     ScratchDir dir;
     write(dir, "boxes.svg", kSvg);
-    write(dir, "odd.svg",
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1.03in\" height=\"0.71in\" viewBox=\"0 0 1030 710\">"
-          "<circle cx=\"500\" cy=\"350\" r=\"300\" fill=\"none\" stroke=\"#00f\" stroke-width=\"12\"/></svg>");
+    write(dir, "odd.svg", kOddSvg);
     const double scale = chromium_scale(kDpi);
     std::vector<SvgWindow> windows{{dir.file("odd.svg"), 99, 69}, {dir.file("boxes.svg"), 192, 144},
                                    {dir.file("odd.svg"), 99, 69}};

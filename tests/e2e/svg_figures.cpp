@@ -13,15 +13,24 @@
 namespace kestrode::e2e::svgfig {
 
 const std::vector<Renderer>& all_renderers() {
-    static const std::vector<Renderer> all{Renderer::chromium, Renderer::rsvg};
+    static const std::vector<Renderer> all{Renderer::chromium, Renderer::rsvg, Renderer::libreoffice,
+                                           Renderer::inkscape};
     return all;
 }
 
-void PrintTo(Renderer r, std::ostream* os) { *os << (r == Renderer::chromium ? "chromium" : "rsvg"); }
-
-std::string renderer_test_name(const ::testing::TestParamInfo<Renderer>& info) {
-    return info.param == Renderer::chromium ? "chromium" : "rsvg";
+std::string renderer_name(Renderer r) {
+    switch (r) {
+        case Renderer::chromium: return "chromium";
+        case Renderer::rsvg: return "rsvg";
+        case Renderer::libreoffice: return "libreoffice";
+        case Renderer::inkscape: return "inkscape";
+    }
+    return "?";
 }
+
+void PrintTo(Renderer r, std::ostream* os) { *os << renderer_name(r); }
+
+std::string renderer_test_name(const ::testing::TestParamInfo<Renderer>& info) { return renderer_name(info.param); }
 
 Figure figure(double width, double height, int16_t unit) {
     Figure f;
@@ -59,36 +68,48 @@ Raster keep(const std::string& svg, Raster picture, Renderer r) {
         if (c == '/') c = '_';
     std::filesystem::copy_file(svg, std::string(dir) + "/" + name + ".svg",
                                std::filesystem::copy_options::overwrite_existing);
-    picture.write_png(std::string(dir) + "/" + name + (r == Renderer::chromium ? ".chromium" : ".rsvg") + ".png");
+    picture.write_png(std::string(dir) + "/" + name + "." + renderer_name(r) + ".png");
     return picture;
 }
 
-SvgWindow window_of(const std::string& svg, const Figure& f) {
-    // The whole SVG (extent and margins) at 96 CSS pixels an inch, in
-    // steps of a quarter inch, a whole number of pixels at kDpi.
-    auto size = [](double mil) { return 24 * static_cast<int>(std::ceil((mil + 2 * kMargin) / 250)); };
-    return {svg, size(f.width), size(f.height)};
+SvgWindow window_of(const std::string& svg) {
+    // The whole SVG at 96 CSS pixels an inch, in steps of a quarter inch,
+    // a whole number of pixels at kDpi.
+    const SvgSize size = svg_size_inches(svg);
+    auto css = [](double inches) { return 24 * static_cast<int>(std::ceil(inches * 4 - 1e-6)); };
+    return {svg, css(size.width), css(size.height)};
 }
 
 }  // namespace
 
+std::vector<Raster> draw_svgs(const std::vector<std::string>& svgs, Renderer r) {
+    std::vector<Raster> out;
+    switch (r) {
+        case Renderer::chromium: {
+            std::vector<SvgWindow> windows;
+            for (const std::string& svg : svgs) windows.push_back(window_of(svg));
+            out = render_svgs_chromium(windows, chromium_scale(kDpi));
+            break;
+        }
+        case Renderer::rsvg:
+            for (const std::string& svg : svgs) out.push_back(render_svg_rsvg(svg, kDpi));
+            break;
+        case Renderer::libreoffice: out = render_svgs_libreoffice(svgs, kDpi); break;
+        case Renderer::inkscape: out = render_svgs_inkscape(svgs, kDpi); break;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = keep(svgs[i], std::move(out[i]), r);
+    return out;
+}
+
 Raster draw(const testing::ScratchDir& dir, const Figure& f, Renderer r, const std::string& name) {
-    std::string svg = convert_svg(dir, f, name);
-    if (r == Renderer::rsvg) return keep(svg, render_svg_rsvg(svg, kDpi), r);
-    SvgWindow w = window_of(svg, f);
-    return keep(svg, render_svg_chromium(svg, w.css_width, w.css_height, chromium_scale(kDpi)), r);
+    return std::move(draw_svgs({convert_svg(dir, f, name)}, r)[0]);
 }
 
 std::vector<Raster> draw_all(const testing::ScratchDir& dir, const std::vector<const Figure*>& figures, Renderer r) {
-    std::vector<SvgWindow> windows;
+    std::vector<std::string> svgs;
     for (std::size_t i = 0; i < figures.size(); ++i)
-        windows.push_back(window_of(convert_svg(dir, *figures[i], "FIG" + std::to_string(i)), *figures[i]));
-    std::vector<Raster> out;
-    if (r == Renderer::chromium) out = render_svgs_chromium(windows, chromium_scale(kDpi));
-    else
-        for (const SvgWindow& w : windows) out.push_back(render_svg_rsvg(w.path, kDpi));
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = keep(windows[i].path, std::move(out[i]), r);
-    return out;
+        svgs.push_back(convert_svg(dir, *figures[i], "FIG" + std::to_string(i)));
+    return draw_svgs(svgs, r);
 }
 
 Box around(double x, double y, int reach) {

@@ -24,8 +24,11 @@ constexpr double kTol = 1.5 * kDpi / 200.0;  // 1.5 pixels at 200 dpi
 constexpr double px(double mil) { return (mil + kMargin) * kDpi / 1000.0; }
 constexpr double pixels(double mil) { return mil * kDpi / 1000.0; }
 
-enum class Renderer { chromium, rsvg };
+enum class Renderer { chromium, rsvg, libreoffice, inkscape };
+// Every renderer: the browser, librsvg, and the editors people open the
+// drawings in (LibreOffice Draw, Inkscape).
 const std::vector<Renderer>& all_renderers();
+std::string renderer_name(Renderer r);
 void PrintTo(Renderer r, std::ostream* os);
 std::string renderer_test_name(const ::testing::TestParamInfo<Renderer>& info);
 
@@ -43,6 +46,9 @@ Figure figure(double width, double height, int16_t unit = 2000);
 // Converts the figure with --format=svg and its options into dir/NAME.svg;
 // the binary must succeed.
 std::string convert_svg(const testing::ScratchDir& dir, const Figure& f, const std::string& name = "FIG");
+
+// Draws SVG files at kDpi, each at its own size, in one run of the renderer where it can.
+std::vector<Raster> draw_svgs(const std::vector<std::string>& svgs, Renderer r);
 
 // Converts and draws the figure at kDpi.
 Raster draw(const testing::ScratchDir& dir, const Figure& f, Renderer r, const std::string& name = "FIG");

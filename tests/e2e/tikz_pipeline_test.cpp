@@ -149,13 +149,50 @@ TEST(TikzStandalone, LuaLaTeXMakesAPageCroppedToTheFigure) {
     convert(dir, d, {"--standalone"});
     Raster r = typeset_document(dir.path(), "fig.tex", TexRoute::lualatex, kDpi);
     const double border = 2 / 72.27 * kDpi;  // 2pt
+    // The line's butt ends stop at the extent; its pen's upper half lies
+    // above it, and the page holds it.
+    const double half_pen = pixels(6);
     EXPECT_NEAR(r.width(), 0.8 * kDpi + 2 * border, 2);
-    EXPECT_NEAR(r.height(), 0.4 * kDpi + 2 * border, 2);
+    EXPECT_NEAR(r.height(), 0.4 * kDpi + half_pen + 2 * border, 2);
     auto line = r.column_runs(r.width() / 2, 0, 20);
     ASSERT_EQ(line.size(), 1u);
-    EXPECT_NEAR(line[0].centre(), border, kTol) << "the extent's top edge";
+    EXPECT_NEAR(line[0].centre(), border + half_pen, kTol) << "the extent's top edge";
     auto text = r.ink_box({0, static_cast<int>(border + pixels(150)), r.width() - 1, r.height() - 1});
     ASSERT_TRUE(text.has_value()) << "the Japanese text is set";
+}
+
+// What reaches past the extent is on the page: a centred text wider than
+// the drawing (its first glyph at the page's left), a paragraph rising
+// above the top (its first line at the page's top), a thick line's miter.
+TEST(TikzStandalone, ThePageHoldsWhatReachesPastTheExtent) {
+    const std::string reading("\x83\x66\x81\x5b\x83\x5e\x93\xc7\x8d\x9e");  // データ読込
+    DrawingBuilder d;
+    d.unit = 2000;
+    d.add(build::line(0, attrs(6, 0), {100, 300}, {900, 300}), {0, 0, 1000, 600});
+    d.add(build::text({100, 400, 916, 500}, 0, reading + reading));  // 10 em about x = 500
+    d.add(build::text({700, 100, 916, 200}, 0, "\x87\x40\x87\x41\x87\x42\x87\x43", 1));  // ①②③④, rising to y -203
+    d.add(build::polyline(0, attrs(6, 2), {{200, 300}, {300, 600}, {400, 300}}));  // its miter down to y 628
+    // Japanese glyphs are 0.962216 of 10 pt wide in TeX's 10 pt fonts.
+    const double em = 10 * 1000 / 72.27, zw = 0.962216 * em, border = 2 / 72.27 * kDpi;
+    for (TexRoute route : {TexRoute::lualatex, TexRoute::platex_dvipdfmx}) {
+        SCOPED_TRACE(route_name(route));
+        ScratchDir dir;
+        std::vector<std::string> options{"--standalone"};
+        if (shift_jis(route)) options.push_back("--encoding=sjis");
+        convert(dir, d, options);
+        Raster r = typeset_document(dir.path(), "fig.tex", route, kDpi);
+        auto ink = r.ink_box({0, 0, r.width() - 1, r.height() - 1});
+        ASSERT_TRUE(ink.has_value());
+        EXPECT_NEAR(ink->x0, border, pixels(0.15 * em)) << "the first glyph, whole";
+        EXPECT_NEAR(r.width(), pixels(10 * zw) + 2 * border, 2);
+        EXPECT_NEAR(ink->y0, border, pixels(0.2 * em)) << "the paragraph's first line, whole";
+        // The line at y = 300, left of everything else at x = 150.
+        const int x150 = static_cast<int>(border + pixels(150 - (500 - 5 * zw)));
+        auto line = r.column_runs(x150, 0, r.height() - 1);
+        ASSERT_FALSE(line.empty());
+        EXPECT_NEAR(ink->y1 + 1, line[0].centre() + pixels(628.5 - 300), 2) << "the miter's tip, whole";
+        EXPECT_NEAR(r.height(), ink->y1 + 1 + border, 2);
+    }
 }
 
 TEST(TikzScale, OneSettingScalesPositionsButNotPens) {

@@ -6,6 +6,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 import { COMMAND, FIXTURES, NPM_DIR } from './runs.mjs';
 
@@ -35,4 +36,19 @@ test('the package holds its README, declarations and both programs', () => {
   const installed = path.join(path.dirname(path.dirname(COMMAND())), 'lib', 'node_modules', 'kestrode');
   for (const f of pkg.files) assert.ok(fs.existsSync(path.join(installed, f)), f);
   assert.match(fs.readFileSync(path.join(installed, 'README.md'), 'utf8'), /convertArchive/);
+});
+
+test('wildcards as the command expands them on Windows', async () => {
+  const { expandWildcards } = await import(pathToFileURL(path.join(NPM_DIR(), 'wildcards.mjs')));
+  const dir = { '.': ['B.DRH', 'a.drh', 'C.TXT', '.H.DRH'], 'old\\': ['X1.DRH', 'X22.DRH'] };
+  const readdir = (d) => {
+    if (!dir[d]) throw new Error('ENOENT');
+    return dir[d];
+  };
+  for (const [args, want] of [
+    [['*.DRH'], ['a.drh', 'B.DRH']],
+    [['--format=svg', '--output-dir=o*', 'old\\X?.DRH'], ['--format=svg', '--output-dir=o*', 'old\\X1.DRH']],
+    [['-x*', '--', '-*.DRH', '*.txt'], ['-x*', '--', '-*.DRH', 'C.TXT']],
+    [['none*', 'gone\\*.DRH', 'FIG.DRH'], ['none*', 'gone\\*.DRH', 'FIG.DRH']],
+  ]) assert.deepEqual(expandWildcards(args, readdir), want, args.join(' '));
 });

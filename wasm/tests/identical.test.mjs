@@ -16,6 +16,18 @@ const fixture = (name) => new Uint8Array(fs.readFileSync(path.join(FIXTURES(), n
 
 const UTF8 = { LANG: 'C.UTF-8' };
 const C = { LANG: 'C' };
+const SJIS = { LANG: 'ja_JP.SJIS' };
+
+// Whether the program takes the messages' charset from the locale's name
+// (Shift-JIS for a Shift-JIS name, UTF-8 otherwise, installed or not), as
+// the WebAssembly build can: its C library knows no locale but by name. A
+// program that asks an installed locale sees none for ja_JP.SJIS and
+// takes the C locale, where the WebAssembly build's C library says UTF-8.
+const byName = (() => {
+  const r = runProcess(NATIVE(), ['NONE.DRH'], {}, {});
+  return Buffer.from(r.stderr).includes(Buffer.from('オープン'));
+})();
+const LOCALES = byName ? [UTF8, C, SJIS, {}] : [UTF8, C];
 
 // One drawing `name` with `args` (the drawing's name last), natively and
 // through `ways`; the first difference fails.
@@ -49,10 +61,11 @@ const EXAMPLE_OPTIONS = [
   ['--output-dir=out', '-m'],
 ];
 
-test('the example in every option set, in a UTF-8 and in the C locale', async () => {
+test('the example in every option set, in every kind of locale', async (t) => {
+  if (!byName) t.diagnostic('locales by name not in this program: ja_JP.SJIS and no locale left out');
   const bytes = fixture('EXAMPLE.DRH');
   for (const args of EXAMPLE_OPTIONS) {
-    for (const locale of [UTF8, C]) await compare({ name: 'EXAMPLE.DRH', bytes, args, locale });
+    for (const locale of LOCALES) await compare({ name: 'EXAMPLE.DRH', bytes, args, locale });
   }
 });
 
@@ -68,7 +81,7 @@ test('texts in the NEC, IBM, user-defined and disputed codes', async () => {
 
 test('names: missing, lower-case, without a dot, more than one', async () => {
   const bytes = fixture('EXAMPLE.DRH');
-  await compare({ name: 'NONE.DRH', args: [], locale: UTF8 });
+  for (const locale of LOCALES) await compare({ name: 'NONE.DRH', args: [], locale, ways: ['command'] });
   await compare({ name: 'NONE', args: ['--format=svg'], locale: C, ways: ['command'] });
   await compare({ name: 'fig', args: [], extra: { 'fig.drh': bytes }, ways: ['command'] });
   await compare({ name: 'B.DRH', bytes, args: ['--format=svg', '--output-dir=out', '--jobs=1', 'A.DRH'],

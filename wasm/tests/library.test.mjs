@@ -116,3 +116,22 @@ test('a drawing beyond the wasm\'s memory: the program\'s message, status 1, and
   assert.equal(r.status, 0, text(r.stderr));
   assert.equal(r.files['BIG.pbm'].length, 32000045);
 });
+
+test('a trap inside the program fails its call only: the next call gets a new instance', async () => {
+  const { default: createKestrode } = await import(npm('kestrode-wasm.mjs'));
+  const { makeLibrary } = await import(npm('library.mjs'));
+  let made = 0;
+  // The first instance's main traps, as a fault in the program would.
+  const create = async (settings) => {
+    const M = await createKestrode(settings);
+    if (made++ === 0) M._main = () => { throw new WebAssembly.RuntimeError('unreachable'); };
+    return M;
+  };
+  const lib = makeLibrary(create, npm('kestrode-wasm.wasm'), npm('kestrode-wasm.mjs'));
+  const broken = await lib.convert(fixture('EXAMPLE.DRH'), { name: 'EXAMPLE.DRH' });
+  assert.equal(broken.status, 1);
+  assert.match(text(broken.stderr), /stopped: unreachable/);
+  const next = await lib.convert(fixture('EXAMPLE.DRH'), { name: 'EXAMPLE.DRH' });
+  assert.equal(next.status, 0, text(next.stderr));
+  assert.equal(made, 2);
+});

@@ -16,8 +16,10 @@
 #include "elements/drawing_writer.h"
 #include "text/charset.h"
 #include "writers/common/geometry.h"
+#include "writers/svg/svg_bounds.h"
 #include "writers/svg/text_chars.h"
 #include "writers/svg/text_layout.h"
+#include "writers/svg/vertical_text.h"
 
 namespace kestrode {
 
@@ -35,6 +37,7 @@ public:
     // A drawing cut short by a fatal error still ends as a whole document.
     ~SvgWriter() override;
 
+    DrawingWriter* measuring_writer() override { return &measure_; }
     void begin_drawing(const DrawingInfo& info) override;
     void end_drawing() override;
     void begin_group(const GroupElement& group) override;
@@ -64,8 +67,11 @@ private:
     void put_comment_desc();
     // A text's turn about its centre, as a transform attribute (none for 0).
     void put_turn(const geometry::TextPlacement& place);
+    // The vertical text set in glyphs_.
+    void put_vertical();
     void write_style();
-    // The class list of a stroked element: "l k<kind> w<width> c<colour>".
+    // The class list of a stroked element: "l k<kind> w<width> c<colour>",
+    // a dashed one's with "k<kind>w<width>" for its dash pattern.
     void put_stroke_classes(uint16_t kind, uint16_t width, uint16_t colour);
     // That class list in the start tag of a <path>, up to its path data.
     std::string_view stroke_head(uint16_t kind, uint16_t width, uint16_t colour);
@@ -75,11 +81,13 @@ private:
     bool comments_;
     Cp932ToUtf8 charset_;
     TextChars text_chars_{charset_};
+    SvgMeasure measure_{text_chars_};
     std::string comment_;
     std::string sjis_, utf8_, escaped_;  // reused from text to text
     std::vector<TextLine> lines_;
     std::vector<geometry::Vec> curve_;
-    char head_[32];
+    std::vector<VerticalGlyph> glyphs_;
+    char head_[40];
     int open_groups_ = 0;
     bool open_ = false;  // the <svg> element is open
 };

@@ -64,13 +64,22 @@ void SvgWriter::put_stroke_classes(uint16_t kind, uint16_t width, uint16_t colou
 }
 
 std::string_view SvgWriter::stroke_head(uint16_t kind, uint16_t width, uint16_t colour) {
-    // The start tag up to the path data, its three digits filled in.
-    static constexpr std::string_view form = "<path class=\"l k0 w0 c0\" d=\"";
-    static constexpr std::size_t k = form.find('k') + 1, w = form.find('w') + 1, c = form.find(" c0") + 2;
+    // The start tag up to the path data, its digits filled in. A dash
+    // pattern hangs on a class of its own, not on a selector of two classes,
+    // which not every reader takes.
+    static constexpr std::string_view solid = "<path class=\"l k0 w0 c0\" d=\"";
+    static constexpr std::string_view dashed = "<path class=\"l k0 w0 c0 k0w0\" d=\"";
+    static constexpr std::size_t k = solid.find('k') + 1, w = solid.find('w') + 1, c = solid.find(" c0") + 2,
+                                 pair = dashed.find("k0w0");
+    const std::string_view form = kind == 0 ? solid : dashed;
     form.copy(head_, form.size());
     head_[k] = static_cast<char>('0' + kind);
     head_[w] = static_cast<char>('0' + width);
     head_[c] = static_cast<char>('0' + colour);
+    if (kind != 0) {
+        head_[pair + 1] = head_[k];
+        head_[pair + 3] = head_[w];
+    }
     return {head_, form.size()};
 }
 

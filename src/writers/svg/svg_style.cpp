@@ -3,7 +3,9 @@
 // thick line, or every red, in one place:
 //   l        a stroked line, arc or outline: no fill, butt caps
 //   w0-w2    pens 細線 中太 太線 (6, 12, 18 milli-inches)
-//   k1-k6    line kinds, as dash patterns for each pen (k0 is solid)
+//   k0-k6    line kinds (k0 is solid)
+//   k1w0...  the dash pattern of a line kind drawn with a pen, as one class
+//            (LibreOffice takes no selector of two classes)
 //   c0-c6    colours 青 赤 紫 緑 水 黄 黒白, as the `color` the shapes use;
 //            all black without --color
 //   m mf mo  a point mark, filled or open, drawn with the thinnest pen
@@ -47,7 +49,7 @@ void SvgWriter::write_style() {
         for (uint16_t k = 1; k < 7; ++k) {
             geometry::DashPattern d = geometry::dash_pattern(k, geometry::kPenWidth[w]);
             if (d.count == 0) continue;
-            out.line(".w", w, ".k", static_cast<int>(k), "{stroke-dasharray:");
+            out.line(".k", static_cast<int>(k), "w", w, "{stroke-dasharray:");
             for (int i = 0; i < d.count; ++i) {
                 if (i > 0) out.put(',');
                 put_number(out, d.length[i]);

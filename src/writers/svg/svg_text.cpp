@@ -10,30 +10,25 @@
 //   point);
 // - turned directions: the same, rotated by the direction about the
 //   stored box's centre;
-// - 縦文書 and 縦１行: vertical writing (writing-mode tb-rl; CJK glyphs
-//   upright, half-width ones sideways, columns right to left), centred on
-//   the box the tpic turn gives. Each column is anchored at its start with
-//   y at its top: librsvg shifts a vertical text anchored at its middle or
-//   end by the column's width instead of its length.
+// - 縦文書 and 縦１行: vertical writing as vertical_text.h sets it,
+//   glyph by glyph, columns right to left, centred on the box the tpic
+//   turn gives. A text with turned glyphs is a group: the upright glyphs'
+//   <text> and one turned <text> for each run of turned ones.
 #include <cmath>
 
 #include "driver/context.h"
 #include "text/text_units.h"
 #include "writers/common/geometry.h"
+#include "writers/svg/svg_bounds.h"
 #include "writers/svg/svg_document.h"
 #include "writers/svg/svg_number.h"
 #include "writers/svg/text_layout.h"
+#include "writers/svg/text_metrics.h"
+#include "writers/svg/vertical_text.h"
 
 namespace kestrode::svg {
 
 namespace {
-
-constexpr double kFontSize = 10 * 1000 / 72.27;  // milli-inches
-constexpr double kLinePitch = 12 * 1000 / 72.27;
-constexpr double kMathAxis = 2.5 * 1000 / 72.27;
-constexpr double kCentredBaseline = 0.35 * kFontSize;  // below the centre of a line
-constexpr double kLineAscent = 0.88 * kFontSize;       // first baseline below the block's top
-constexpr double kLineHeight = 1.0 * kFontSize;        // ascent and descent of one line
 
 constexpr const char* kDirectionNames[8] = {
     "横文書", "縦文書", "縦１行", "横１行(右)", "横１行(左)", "横１行(下)", "横１行(上)", "不明",
@@ -63,26 +58,22 @@ void SvgWriter::draw_text(const TextElement& t) {
     const geometry::TextPlacement place = geometry::text_placement(t);
     if (t.one_line) {
         if (vertical) {
-            // The column's length comes first: the characters wait in the table's buffer.
             const long half = text_chars_.keep_line(t.bytes, sjis_);
-            out.put("<text class=\"t\" writing-mode=\"tb-rl\" x=\"");
-            put_number(out, place.column_centre.x);
-            out.put("\" y=\"");
-            put_number(out, place.column_centre.y - (half / 2.0) * kFontSize / 2);
-            out.put("\">");
-            put_comment_desc();
-            out.put(text_chars_.laid_out());
-        } else {
-            out.put("<text class=\"t\" text-anchor=\"middle\" x=\"");
-            put_number(out, place.at.x);
-            out.put("\" y=\"");
-            put_number(out, place.at.y + kCentredBaseline);
-            out.put('"');
-            put_turn(place);
-            out.put('>');
-            put_comment_desc();
-            text_chars_.put_line(out, t.bytes, sjis_);
+            glyphs_.clear();
+            set_column(text_chars_.laid_out(), place.column_centre.x,
+                       place.column_centre.y - (half / 2.0) * kFontSize / 2, glyphs_);
+            put_vertical();
+            return;
         }
+        out.put("<text class=\"t\" text-anchor=\"middle\" x=\"");
+        put_number(out, place.at.x);
+        out.put("\" y=\"");
+        put_number(out, place.at.y + kCentredBaseline);
+        out.put('"');
+        put_turn(place);
+        out.put('>');
+        put_comment_desc();
+        text_chars_.put_line(out, t.bytes, sjis_);
         out.put("</text>\n");
         return;
     }
@@ -90,34 +81,106 @@ void SvgWriter::draw_text(const TextElement& t) {
     text_chars_.lay_out(t.bytes, place.width / kFontSize, lines_, sjis_);
     const std::string_view chars = text_chars_.laid_out();
     const double block = lines_.empty() ? 0 : (lines_.size() - 1) * kLinePitch + kLineHeight;
+    if (vertical) {
+        // Each column's middle line, from the first column on the right,
+        // the columns as long as the minipage is wide and centred on the
+        // turned box.
+        const double right = place.column_centre.x + block / 2;
+        const double column_top = place.column_centre.y - place.width / 2;
+        glyphs_.clear();
+        for (std::size_t k = 0; k < lines_.size(); ++k)
+            set_column(chars.substr(lines_[k].begin, lines_[k].end - lines_[k].begin),
+                       right - kLineHeight / 2 - k * kLinePitch, column_top, glyphs_);
+        put_vertical();
+        return;
+    }
     out.put("<text class=\"t\"");
-    if (vertical)
-        out.put(" writing-mode=\"tb-rl\"");
-    else
-        put_turn(place);
+    put_turn(place);
     out.put('>');
     put_comment_desc();
-    // Horizontal: each line's baseline, from the minipage's top. Vertical:
-    // each column's middle line, from the first column on the right, the
-    // columns as long as the minipage is wide and centred on the turned box.
+    // Each line's baseline, from the minipage's top.
     const double top = place.at.y - kMathAxis - block / 2;
-    const double right = place.column_centre.x + block / 2;
-    const double column_top = place.column_centre.y - place.width / 2;
     for (std::size_t k = 0; k < lines_.size(); ++k) {
-        double x = place.at.x, y = top + kLineAscent + k * kLinePitch;
-        if (vertical) {
-            x = right - kLineHeight / 2 - k * kLinePitch;
-            y = column_top;
-        }
         out.put("<tspan x=\"");
-        put_number(out, x);
+        put_number(out, place.at.x);
         out.put("\" y=\"");
-        put_number(out, y);
+        put_number(out, top + kLineAscent + k * kLinePitch);
         out.put("\">");
         out.put(chars.substr(lines_[k].begin, lines_[k].end - lines_[k].begin));
         out.put("</tspan>");
     }
     out.put("</text>\n");
+}
+
+void SvgWriter::put_vertical() {
+    Writer& out = out_;
+    bool upright = false, turned = false;
+    for (const VerticalGlyph& g : glyphs_) (g.turned ? turned : upright) = true;
+    out.put(turned ? "<g class=\"t\">" : "<text class=\"t\">");
+    put_comment_desc();
+    if (upright || !turned) {
+        if (turned) out.put("<text>");
+        for (const VerticalGlyph& g : glyphs_) {
+            if (g.turned) continue;
+            out.put("<tspan x=\"");
+            put_number(out, g.x);
+            out.put("\" y=\"");
+            put_number(out, g.y);
+            out.put("\">");
+            out.put(g.chars);
+            out.put("</tspan>");
+        }
+        out.put("</text>");
+    }
+    for (const VerticalGlyph& g : glyphs_) {
+        if (!g.turned) continue;
+        out.put("<text transform=\"rotate(90 ");
+        put_number(out, g.x);
+        out.put(' ');
+        put_number(out, g.y);
+        out.put(")\" x=\"");
+        put_number(out, g.x);
+        out.put("\" y=\"");
+        put_number(out, g.y);
+        out.put("\">");
+        out.put(g.chars);
+        out.put("</text>");
+    }
+    if (turned) out.put("</g>");
+    out.put('\n');
+}
+
+void add_text_ink(Bounds& b, const geometry::TextPlacement& place, bool vertical, long half,
+                  const std::vector<TextLine>& lines) {
+    // The box before the turn, as draw_text sets the text.
+    double x0, y0, x1, y1;
+    double longest = half / 2.0 * kFontSize;
+    if (!place.one_line) {
+        longest = 0;
+        for (const TextLine& l : lines) longest = std::fmax(longest, l.em * kFontSize);
+    }
+    if (longest <= 0) return;  // nothing drawn
+    const double block = place.one_line ? kLineHeight
+                         : lines.empty() ? 0
+                                         : (lines.size() - 1) * kLinePitch + kLineHeight;
+    if (vertical) {
+        // Set upright about the column box's centre: no turn follows.
+        const geometry::Vec c = place.column_centre;
+        const double top = place.one_line ? c.y - longest / 2 : c.y - place.width / 2;
+        b.add({c.x - block / 2, top});
+        b.add({c.x + block / 2, top + longest});
+        return;
+    }
+    if (place.one_line) {
+        const double baseline = place.at.y + kCentredBaseline;
+        x0 = place.at.x - longest / 2, x1 = place.at.x + longest / 2;
+        y0 = baseline - kLineAscent, y1 = baseline + kLineDescent;
+    } else {
+        x0 = place.at.x, x1 = place.at.x + longest;
+        y0 = place.at.y - kMathAxis - block / 2, y1 = y0 + block;
+    }
+    for (geometry::Vec p : {geometry::Vec{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
+        b.add(place.turn == 0 ? p : geometry::turned(p, place.centre, place.turn));
 }
 
 void SvgWriter::put_turn(const geometry::TextPlacement& place) {

@@ -1,7 +1,8 @@
 // The SVG document: the XML declaration, the <svg> element sized in inches
-// from the figure's extent with a viewBox in milli-inches (y downward, as
-// in the drawing), the title, the summary as the document's <desc>, the
-// style sheet, then the elements, groups as nested <g>.
+// with a viewBox in milli-inches (y downward, as in the drawing) that holds
+// the figure's extent and all that is drawn (svg_bounds.h), the title, the
+// summary as the document's <desc>, the style sheet, then the elements,
+// groups as nested <g>.
 //
 // With -i the document ends after the summary: a picture of the extent
 // with nothing drawn. A drawing that a fatal error cuts short still ends
@@ -21,7 +22,8 @@ namespace svg {
 
 namespace {
 
-// Room around the extent for half the widest pen and the point marks.
+// Room around the extent, kept though pens and marks are now measured, so
+// that a drawing whose ink stays inside keeps the picture it always had.
 constexpr long kMargin = 20;
 
 void put_inches(Writer& out, long mils) { out.put(Fixed{static_cast<double>(mils) / 1000.0, 3}); }
@@ -64,8 +66,9 @@ void SvgWriter::close(std::string_view tag) {
 
 void SvgWriter::begin_drawing(const DrawingInfo& info) {
     long x0 = long{info.low.x} - kMargin, y0 = long{info.low.y} - kMargin;
-    long w = std::max(0L, long{info.high.x} - info.low.x + 2 * kMargin);
-    long h = std::max(0L, long{info.high.y} - info.low.y + 2 * kMargin);
+    long x1 = std::max(x0, long{info.high.x} + kMargin), y1 = std::max(y0, long{info.high.y} + kMargin);
+    if (!info.info_only) measure_.bounds().widen(x0, y0, x1, y1);
+    const long w = x1 - x0, h = y1 - y0;
     Writer& out = out_;
     out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""

@@ -110,8 +110,18 @@ void TikzWriter::begin_drawing(const DrawingInfo& info) {
     }
     out_.put(kPictureSetup);
     write_styles();
-    out_.line("\\path[use as bounding box] (", info.low.x, ",", info.low.y, ") rectangle (", info.high.x, ",",
-              info.high.y, ");%\n");
+    // In a document the picture takes the drawing's extent, as tpic's does,
+    // and what reaches past it overlaps the text around. A page of its own
+    // grows to hold it all: the nodes (texts, images) count in the bounding
+    // box by themselves, the strokes and marks as measured.
+    if (ctx_.options.standalone) {
+        long x0 = info.low.x, y0 = info.low.y, x1 = info.high.x, y1 = info.high.y;
+        ink_.bounds().widen(x0, y0, x1, y1);
+        out_.line("\\path (", x0, ",", y0, ") rectangle (", x1, ",", y1, ");%\n");
+    } else {
+        out_.line("\\path[use as bounding box] (", info.low.x, ",", info.low.y, ") rectangle (", info.high.x, ",",
+                  info.high.y, ");%\n");
+    }
     picture_open_ = true;
 }
 

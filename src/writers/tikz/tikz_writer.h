@@ -23,6 +23,7 @@
 #include "elements/drawing_writer.h"
 #include "text/charset.h"
 #include "writers/common/geometry.h"
+#include "writers/common/ink_bounds.h"
 #include "writers/tikz/text_forms.h"
 
 namespace kestrode {
@@ -32,6 +33,9 @@ public:
     explicit TikzWriter(Context& ctx);
     ~TikzWriter() override;
 
+    // A page of its own (--standalone) holds the strokes and marks that
+    // reach past the extent: PGF's quick paths leave its bounding box alone.
+    DrawingWriter* measuring_writer() override { return ctx_.options.standalone ? &ink_ : nullptr; }
     void begin_drawing(const DrawingInfo& info) override;
     void end_drawing() override;
     void begin_group(const GroupElement& group) override;
@@ -78,6 +82,7 @@ private:
     std::string scratch_, scratch2_;
     TikzTextForms text_forms_;  // after to_utf8_, which it uses
     std::vector<geometry::Vec> curve_;
+    geometry::InkBounds ink_{10};  // PGF's miter limit
 };
 
 std::unique_ptr<DrawingWriter> make_tikz_writer(Context& ctx);

@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // The kestrode command, the WebAssembly build of the native one: the same
 // arguments, outputs and statuses, on the real file system through Node.
+import { readdirSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import tty from 'node:tty';
@@ -12,8 +13,8 @@ compiling.catch(() => {});  // reported below, where it is awaited
 
 let status;
 try {
-  const [{ default: createKestrode }, { instantiate, runMain, setEnv }] = await Promise.all([
-    import('../kestrode-node.mjs'), import('../library.mjs')]);
+  const [{ default: createKestrode }, { instantiate, runMain, setEnv }, { expandWildcards }] = await Promise.all([
+    import('../kestrode-node.mjs'), import('../program.mjs'), import('../wildcards.mjs')]);
   const M = await instantiate(createKestrode, wasmUrl, new URL('../kestrode-node.mjs', import.meta.url),
     () => compiling, {
       // Every stream looks like a terminal from inside: ask the host's.
@@ -25,7 +26,9 @@ try {
     if (process.env[name] !== undefined) env[name] = process.env[name];
   }
   setEnv(M, env);
-  status = runMain(M, [path.basename(process.argv[1] ?? 'kestrode'), ...process.argv.slice(2)]);
+  let args = process.argv.slice(2);
+  if (process.platform === 'win32') args = expandWildcards(args, (dir) => readdirSync(dir));
+  status = runMain(M, [path.basename(process.argv[1] ?? 'kestrode'), ...args]);
 } catch (e) {
   process.stderr.write(`kestrode: ${e?.message ?? e}\n`);
   status = 1;
