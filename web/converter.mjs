@@ -1,9 +1,12 @@
-// The page's side of the worker: hands out jobs a few at a time, so that a
-// change of options can drop the rest at once and ten thousand jobs never
-// wait as messages, and reports each result.
+// The page's side of the workers: hands out jobs a few dozen at a time to
+// each, so that a change of options can drop the rest at once and ten
+// thousand jobs never wait as messages, and reports each result.
 import { argsOf, displayArgsOf, normalise } from './options.mjs';
 
-const IN_FLIGHT = 64;
+const IN_FLIGHT = 32;
+// Two workers keep a core busy converting while the other's files are read
+// and its outputs stored; more gain little and each holds a program.
+const WORKERS = Math.max(1, Math.min(2, (navigator.hardwareConcurrency || 2) - 1));
 
 // In the one-file page the worker's code comes inlined, since a page opened
 // from disk can start neither a module worker nor fetch its script.
@@ -19,37 +22,39 @@ function startWorker() {
 export class Converter {
   constructor(onResult) {
     this.onResult = onResult;
-    this.worker = null;
+    this.slots = [];  // per worker: { worker, sent: Map id -> job }
     this.generation = 0;
     this.pending = [];
-    this.sent = new Map();
     this.options = normalise({});
   }
 
-  ensureWorker() {
-    if (this.worker) return;
-    this.worker = startWorker();
-    this.worker.postMessage({ type: 'generation', generation: this.generation });
-    this.worker.onmessage = (event) => this.received(event.data);
-    this.worker.onerror = (event) => {
-      // A worker that died (out of memory, say) was on the first job it was
-      // sent: that one fails, the others go again to a new worker.
-      event.preventDefault?.();
-      const message = event.message || 'worker error';
-      const [lost, ...again] = this.sent.values();
-      this.sent.clear();
-      this.pending.unshift(...again);
-      this.worker.terminate();
-      this.worker = null;
-      if (lost) this.onResult(lost.drawing, { failure: message });
-      this.pump();
-    };
+  start() {
+    while (this.slots.length < WORKERS) {
+      const slot = { worker: startWorker(), sent: new Map() };
+      slot.worker.postMessage({ type: 'generation', generation: this.generation });
+      slot.worker.onmessage = (event) => this.received(slot, event.data);
+      slot.worker.onerror = (event) => this.died(slot, event);
+      this.slots.push(slot);
+    }
   }
 
-  // Starts the worker and its program while the user is still choosing.
+  // A worker that died (out of memory, say) was on the first job it was
+  // sent: that one fails, the others go again to a new worker.
+  died(slot, event) {
+    event.preventDefault?.();
+    const message = event.message || 'worker error';
+    const [lost, ...again] = slot.sent.values();
+    slot.worker.terminate();
+    this.slots.splice(this.slots.indexOf(slot), 1);
+    this.pending.unshift(...again);
+    if (lost) this.onResult(lost.drawing, { failure: message });
+    this.pump();
+  }
+
+  // Starts the workers and their programs while the user is still choosing.
   warm() {
-    this.ensureWorker();
-    this.worker.postMessage({ type: 'warm' });
+    this.start();
+    for (const slot of this.slots) slot.worker.postMessage({ type: 'warm' });
   }
 
   setOptions(options) {
@@ -60,8 +65,10 @@ export class Converter {
   restart() {
     this.generation += 1;
     this.pending = [];
-    this.sent.clear();
-    if (this.worker) this.worker.postMessage({ type: 'generation', generation: this.generation });
+    for (const slot of this.slots) {
+      slot.sent.clear();
+      slot.worker.postMessage({ type: 'generation', generation: this.generation });
+    }
   }
 
   add(drawings) {
@@ -70,31 +77,29 @@ export class Converter {
   }
 
   pump() {
-    if (this.pending.length > 0) this.ensureWorker();
+    if (this.pending.length === 0) return;
+    this.start();
     const args = argsOf(this.options);
     const displayArgs = displayArgsOf(this.options);
     const svgIsOutput = args.join('\0') === displayArgs.join('\0');
-    while (this.sent.size < IN_FLIGHT && this.pending.length > 0) {
+    for (;;) {
+      const slot = this.slots.reduce((a, b) => (b.sent.size < a.sent.size ? b : a));
+      if (slot.sent.size >= IN_FLIGHT || this.pending.length === 0) break;
       const job = this.pending.shift();
-      const id = job.drawing.id;
-      this.sent.set(id, job);
-      this.worker.postMessage({
-        type: 'convert', generation: this.generation, id, file: job.drawing.file,
+      slot.sent.set(job.drawing.id, job);
+      slot.worker.postMessage({
+        type: 'convert', generation: this.generation, id: job.drawing.id, file: job.drawing.file,
         name: job.drawing.name, args, displayArgs, svgIsOutput,
       });
     }
   }
 
-  received(msg) {
+  received(slot, msg) {
     if (msg.type !== 'done' || msg.generation !== this.generation) return;
-    const job = this.sent.get(msg.id);
+    const job = slot.sent.get(msg.id);
     if (!job) return;
-    this.sent.delete(msg.id);
+    slot.sent.delete(msg.id);
     this.onResult(job.drawing, msg);
     this.pump();
-  }
-
-  get idle() {
-    return this.pending.length === 0 && this.sent.size === 0;
   }
 }
