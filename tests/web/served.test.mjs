@@ -85,6 +85,7 @@ describe('the served page', () => {
       return { l: r.left - s.left, t: r.top - s.top, r: s.right - r.right, b: s.bottom - r.bottom, w: r.width };
     });
     const fitted = await box();
+    assert.ok(await darkPixels(page, await (await page.$('#v-stage')).screenshot()) > 500);
     // Fitted: inside the stage, touching two opposite sides but for a margin.
     assert.ok(fitted.l >= 0 && fitted.t >= 0 && fitted.r >= -1 && fitted.b >= -1);
     assert.ok(Math.min(fitted.l + fitted.r, fitted.t + fitted.b) < 0.05 * fitted.w + 2);
