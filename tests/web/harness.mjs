@@ -3,7 +3,7 @@
 // into a folder, and the native binary to compare with.
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, readdir, stat, rm } from 'node:fs/promises';
-import { existsSync } from 'node:fs';
+import { existsSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, resolve, sep } from 'node:path';
 import { spawnSync } from 'node:child_process';
@@ -16,6 +16,10 @@ export const SITE = resolve(top, process.env.KESTRODE_SITE ?? 'build-wasm/site')
 export const ONE_FILE = resolve(top, process.env.KESTRODE_ONE_FILE ?? 'build-wasm/kestrode.html');
 export const NATIVE = resolve(top, process.env.KESTRODE_NATIVE ?? 'build/kestrode');
 export const FIXTURES = resolve(top, process.env.KESTRODE_FIXTURES ?? 'build/tests/make_web_fixtures');
+
+// Every folder the tests make goes when they end, whatever becomes of them.
+const made = [];
+process.on('exit', () => { for (const d of made) rmSync(d, { recursive: true, force: true }); });
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.mjs': 'text/javascript', '.js': 'text/javascript',
@@ -63,7 +67,7 @@ export async function open(browser, url) {
   page.on('request', (r) => requests.push(r.url()));
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  const downloads = await mkdtemp(join(tmpdir(), 'kestrode-dl-'));
+  const downloads = await tempDir('kestrode-dl-');
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
   await page.goto(url, { waitUntil: 'load' });
@@ -95,7 +99,9 @@ export async function downloaded(dir, name, timeout = 20_000) {
 }
 
 export async function tempDir(prefix) {
-  return mkdtemp(join(tmpdir(), prefix));
+  const dir = await mkdtemp(join(tmpdir(), prefix));
+  made.push(dir);
+  return dir;
 }
 
 export async function remove(dir) {
