@@ -48,8 +48,11 @@ const optionSets = [[], ['-m', '-c'], ['--format=tikz'], ['--format=svg']];
 const native = path.resolve(opts.native);
 const command = path.resolve(opts.command);
 
-console.log('| Drawing | Options | native | npm command | Ratio |');
-console.log('|---|---|--:|--:|--:|');
+// Node's own start-up, which every run of the command pays before its
+// first line: the last column leaves it out.
+const start = best(['node', '-e', '0'], dir);
+console.log('| Drawing | Options | native | npm command | Ratio | Ratio beyond Node\'s start-up |');
+console.log('|---|---|--:|--:|--:|--:|');
 const ratios = [];
 for (const [label, file] of drawings) {
   fs.copyFileSync(path.join(opts.drawings, 'bench', file), path.join(dir, file));
@@ -57,11 +60,11 @@ for (const [label, file] of drawings) {
     const n = best([native, ...o, file], dir);
     const w = best([command, ...o, file], dir);
     ratios.push(w / n);
-    console.log(`| ${label} | ${o.join(' ') || 'none'} | ${n.toFixed(3)} s | ${w.toFixed(3)} s | ${(w / n).toFixed(2)} |`);
+    console.log(`| ${label} | ${o.join(' ') || 'none'} | ${n.toFixed(3)} s | ${w.toFixed(3)} s | ${(w / n).toFixed(2)} | ` +
+      `${((w - start) / n).toFixed(2)} |`);
   }
   fs.rmSync(path.join(dir, file));
 }
-const start = best(['node', '-e', '0'], dir);
 console.log(`\nRatios from ${Math.min(...ratios).toFixed(2)} to ${Math.max(...ratios).toFixed(2)}; ` +
   `\`node -e 0\` alone takes ${start.toFixed(3)} s.`);
 

@@ -13,7 +13,7 @@ set_target_properties(PNG::PNG PROPERTIES
   INTERFACE_LINK_LIBRARIES "${KESTRODE_WASM_DEPS}/lib/libpng.a;${KESTRODE_WASM_DEPS}/lib/libz.a")
 
 # -O2 rather than -O3: the .wasm gzips to about two thirds of the size, for
-# a run time within a few per cent.
+# run times that differ by less than a machine's noise (docs/wasm.md).
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "${CMAKE_EXE_LINKER_FLAGS_RELEASE} -O2")
 

@@ -8,7 +8,10 @@ export interface ConvertResult {
     stdout: Uint8Array;
     /** The bytes of standard error: the messages. */
     stderr: Uint8Array;
-    /** Every side file (images; with --output-dir the whole directory) by its name. */
+    /**
+     * Every file the run wrote (images; with --output-dir the whole directory),
+     * by its path relative to the drawing's directory, or absolute when outside it.
+     */
     files: Record<string, Uint8Array>;
 }
 

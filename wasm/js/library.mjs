@@ -40,6 +40,24 @@ function collectFiles(FS, dir, prefix, skip, files) {
   }
 }
 
+// Every path of the file system but the devices, /proc, and the run's own
+// directories: what a run adds elsewhere (an --output-dir=/tmp/out) is
+// returned and removed too, so that nothing of one run is left to the next.
+function otherPaths(FS, dir = '', out = new Set()) {
+  for (const entry of FS.readdir(dir || '/')) {
+    if (entry === '.' || entry === '..') continue;
+    const p = `${dir}/${entry}`;
+    if (['/dev', '/proc', '/io', '/work'].includes(p)) continue;
+    out.add(p);
+    if (FS.isDir(FS.lstat(p).mode)) otherPaths(FS, p, out);
+  }
+  return out;
+}
+
+function added(M) {
+  return [...otherPaths(M.FS)].filter((p) => !M.paths.has(p));
+}
+
 // Standard output and error go to two devices of the module's file system
 // that keep what each write hands them, a chunk a write: collected byte by
 // byte through the module's own streams, or grown as an in-memory file, a
@@ -103,6 +121,7 @@ export function makeLibrary(createModule, wasmUrl, baseUrl) {
       M.FS.mkdir('/io');
       M.FS.mkdir('/work');
       M.sinks = makeSinks(M);
+      M.paths = otherPaths(M.FS);
       return M;
     })();
     try {
@@ -128,6 +147,7 @@ export function makeLibrary(createModule, wasmUrl, baseUrl) {
     const status = runMain(M, args);
     const files = {};
     collectFiles(FS, '/work', '', name, files);
+    for (const p of added(M)) if (FS.isFile(FS.lstat(p).mode)) files[p] = FS.readFile(p);
     return { status, stdout: joined(M.sinks[0]), stderr: joined(M.sinks[1]), files };
   }
 
@@ -135,6 +155,11 @@ export function makeLibrary(createModule, wasmUrl, baseUrl) {
     const { FS } = M;
     FS.chdir('/');
     removeTree(FS, '/work');
+    // Deepest first, so that each directory is empty when its turn comes.
+    for (const p of added(M).sort((a, b) => b.length - a.length)) {
+      if (FS.isDir(FS.lstat(p).mode)) FS.rmdir(p);
+      else FS.unlink(p);
+    }
   }
 
   async function convertNow(bytes, options) {

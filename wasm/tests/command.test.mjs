@@ -2,13 +2,13 @@
 // binary shows: the progress line only on a terminal, the package's files.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { COMMAND, FIXTURES, NPM_DIR } from './runs.mjs';
+import { COMMAND, FIXTURES, NATIVE, NPM_DIR } from './runs.mjs';
 
 const hasScript = spawnSync('script', ['--version']).status === 0;
 
@@ -51,4 +51,29 @@ test('wildcards as the command expands them on Windows', async () => {
     [['-x*', '--', '-*.DRH', '*.txt'], ['-x*', '--', '-*.DRH', 'C.TXT']],
     [['none*', 'gone\\*.DRH', 'FIG.DRH'], ['none*', 'gone\\*.DRH', 'FIG.DRH']],
   ]) assert.deepEqual(expandWildcards(args, readdir), want, args.join(' '));
+});
+
+// Reads a little of the run's standard output, then closes it.
+function closedEarly(program, dir) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(program, ['POLY.DRH'], { cwd: dir, env: { PATH: process.env.PATH, LANG: 'C.UTF-8' } });
+    let stderr = '';
+    child.stderr.on('data', (c) => { stderr += c; });
+    child.stdout.once('data', () => child.stdout.destroy());
+    child.on('error', reject);
+    child.on('close', (status) => resolve({ status, stderr }));
+  });
+}
+
+test('a reader that goes away: the same status and message as the native binary', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrode-pipe-'));
+  try {
+    fs.copyFileSync(path.join(FIXTURES(), 'bench', 'POLY.DRH'), path.join(dir, 'POLY.DRH'));
+    const native = await closedEarly(NATIVE(), dir);
+    const wasm = await closedEarly(COMMAND(), dir);
+    assert.equal(native.status, 1);
+    assert.deepEqual(wasm, native);
+  } finally {
+    fs.rmSync(path.join(dir), { recursive: true, force: true });
+  }
 });

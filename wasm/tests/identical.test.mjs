@@ -87,6 +87,11 @@ test('names: missing, lower-case, without a dot, more than one', async () => {
   await compare({ name: 'B.DRH', bytes, args: ['--format=svg', '--output-dir=out', '--jobs=1', 'A.DRH'],
     extra: { 'A.DRH': bytes }, ways: ['command'] });
   await compare({ name: '\u56f3.DRH', bytes, args: ['--format=tikz'] });
+  // No drawing named at all.
+  for (const argv of [[], ['-c'], ['--'], ['--format=svg', '--output-dir=out']]) {
+    const d = difference(runProcess(NATIVE(), argv, {}, UTF8), runProcess(COMMAND(), argv, {}, UTF8));
+    assert.equal(d, null, `command: ${argv.join(' ')}: ${d}`);
+  }
 });
 
 test('broken drawings: cut short, bytes changed, each rule for damage', async () => {

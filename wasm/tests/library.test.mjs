@@ -45,6 +45,14 @@ test('nothing of the host\'s file system is read or written', async () => {
     // OTHER.DRH is not in the library's own file system.
     assert.equal(r.status, 1);
     assert.ok(Object.keys(r.files).includes('out/EXAMPLE.tex'), Object.keys(r.files).join(' '));
+    // Elsewhere in its own file system: returned by the absolute name and
+    // gone before the next run, which finds no directory there.
+    const args = ['--format=svg', '--output-dir=/tmp/out'];
+    const first = await convert(fixture('EXAMPLE.DRH'), { name: 'EXAMPLE.DRH', args });
+    assert.equal(first.status, 0, text(first.stderr));
+    assert.deepEqual(Object.keys(first.files).sort(), ['/tmp/out/EXAMPLE.svg', '/tmp/out/index.html']);
+    const again = await convert(fixture('EXAMPLE.DRH'), { name: 'EXAMPLE.DRH', args });
+    assert.equal(difference(again, first), null);
     const tpic = await convert(fixture('EXAMPLE.DRH'), { name: 'EXAMPLE.DRH' });
     assert.deepEqual(Object.keys(tpic.files), ['EXAMPLE.pbm']);
     assert.deepEqual(fs.readdirSync(dir), ['OTHER.DRH']);
