@@ -52,11 +52,7 @@ function add(items) {
     drawings.push(d);
     byId.set(d.id, d);
     gallery.add(d);
-    if (file.size > MAX_BYTES) {
-      finish(d, { ok: false, messages: [], own: ['tooBig', MAX_BYTES / 1024 / 1024] });
-    } else {
-      fresh.push(d);
-    }
+    fresh.push(d);
   }
   converter.add(fresh);
   refresh();
@@ -65,7 +61,6 @@ function add(items) {
 function finish(d, result) {
   if (d.result && d.result.svgUrl) URL.revokeObjectURL(d.result.svgUrl);
   d.result = result;
-  d.converted = true;
   done += 1;
   if (!result.ok) failed += 1;
   gallery.update(d);
@@ -74,7 +69,9 @@ function finish(d, result) {
 
 function received(d, msg) {
   if (!byId.has(d.id)) return;
-  if (msg.failure !== undefined) {
+  if (msg.tooBig) {
+    finish(d, { ok: false, messages: [], own: ['tooBig', MAX_BYTES / 1024 / 1024] });
+  } else if (msg.failure !== undefined) {
     finish(d, msg.failure ? { ok: false, messages: [msg.failure] } : { ok: false, messages: [], own: ['unreadable'] });
   } else {
     // The output may convert where the SVG the page shows does not.
@@ -127,13 +124,7 @@ function reconvert() {
   converter.restart();
   done = 0;
   failed = 0;
-  const again = [];
-  for (const d of drawings) {
-    d.converted = false;
-    if (d.file.size > MAX_BYTES) finish(d, d.result);
-    else again.push(d);
-  }
-  converter.add(again);
+  converter.add(drawings);
   refresh();
 }
 

@@ -2,7 +2,7 @@
 // generation number; a newer generation (the options changed) drops the
 // jobs of older ones that have not started.
 import { convert } from './kestrode.mjs';
-import { summaryOf } from './drawings.mjs';
+import { MAX_BYTES, summaryOf } from './drawings.mjs';
 
 const queue = [];
 let generation = 0;
@@ -35,6 +35,7 @@ self.onmessage = (event) => {
 function readAhead() {
   let bytes = 0;
   for (const job of queue) {
+    if (job.file.size > MAX_BYTES) continue;  // refused unread
     if (bytes > 0 && bytes + job.file.size > READ_AHEAD_BYTES) break;
     bytes += job.file.size;
     if (!job.read) {
@@ -63,6 +64,9 @@ async function run() {
 
 async function convertOne(job) {
   const start = performance.now();
+  // Asked here, off the page's thread: a file's size can cost a look at
+  // the disk.
+  if (job.file.size > MAX_BYTES) return { tooBig: true };
   const bytes = await (job.read ?? job.file.arrayBuffer().then((b) => new Uint8Array(b)));
   const main = await convert(bytes, { name: job.name, args: job.args });
   const result = {
