@@ -32,16 +32,23 @@ self.onmessage = (event) => {
   }
 };
 
+// A File's size can cost a look at the disk: asked once a job.
+function sizeOf(job) {
+  job.size ??= job.file.size;
+  return job.size;
+}
+
 function readAhead() {
   let bytes = 0;
   for (const job of queue) {
-    if (job.file.size > MAX_BYTES) continue;  // refused unread
-    if (bytes > 0 && bytes + job.file.size > READ_AHEAD_BYTES) break;
-    bytes += job.file.size;
+    const size = sizeOf(job);
+    if (size > MAX_BYTES) continue;  // refused unread
     if (!job.read) {
+      if (bytes > 0 && bytes + size > READ_AHEAD_BYTES) break;
       job.read = job.file.arrayBuffer().then((b) => new Uint8Array(b));
       job.read.catch(() => {});  // reported with its job, when it comes
     }
+    bytes += size;
   }
 }
 
@@ -64,9 +71,8 @@ async function run() {
 
 async function convertOne(job) {
   const start = performance.now();
-  // Asked here, off the page's thread: a file's size can cost a look at
-  // the disk.
-  if (job.file.size > MAX_BYTES) return { tooBig: true };
+  // Asked here, off the page's thread.
+  if (sizeOf(job) > MAX_BYTES) return { tooBig: true };
   const bytes = await (job.read ?? job.file.arrayBuffer().then((b) => new Uint8Array(b)));
   const main = await convert(bytes, { name: job.name, args: job.args });
   const result = {
