@@ -1,8 +1,12 @@
-// Times a batch run on an archive of small drawings: one --output-dir run
-// with --jobs=1, one with --jobs=N, and a shell loop that starts kestrode
-// once per drawing; and the peak resident memory of batch runs over a
-// tenth of the archive and over all of it, to show that memory stays flat
-// in the number of drawings. The result is a Markdown table.
+// Times a batch run on an archive of small drawings in folders of 100: one
+// --output-dir run with --jobs=1, one with --jobs=N, both given the
+// drawings' names, one with --jobs=N given the archive's folder, against
+// xargs -P N starting kestrode once per drawing on as many cores, and a
+// shell loop doing so one at a time; and the peak resident memory of batch
+// runs over a tenth of the archive and over all of it, to show that memory
+// stays flat in the number of drawings; and for SVG and TikZ, what the
+// gallery adds: the batch given the folder, with and without --no-gallery,
+// in turn. The result is a Markdown table.
 //
 //   kestrode_batch_bench [--drawings COUNT] [--jobs N] [--format svg|tpic|tikz]
 //                        [--repeat R] [--kestrode PATH] [--keep DIR]
@@ -10,7 +14,8 @@
 // --keep writes the archive to DIR/in and only that, for profiling.
 // COUNT defaults to 10,000 and N to the number of cores. Every drawing is a
 // few KiB: lines, polylines, arcs, texts and a group, different in each.
-// Each batch time is the best of R runs (default 3); the shell loop runs once.
+// Each batch time is the best of R runs (default 3); xargs and the shell
+// loop run once.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -71,6 +76,7 @@ Bytes small_drawing(uint32_t n) {
 
 struct Outcome {
     double seconds = 0;
+    double cpu_seconds = 0;  // user and system
     long peak_kib = 0;
     int status = 0;
 };
@@ -94,6 +100,8 @@ Outcome run(const std::vector<std::string>& argv, const std::string& cwd, const 
     Outcome o;
     o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     o.peak_kib = usage.ru_maxrss;
+    o.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return o;
 }
@@ -132,7 +140,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     uintmax_t bytes = 0;
     for (long n = 0; n < count; ++n) {
-        std::string name = "in/D" + std::to_string(n) + ".DRH";
+        std::string folder = "in/F" + std::to_string(n / 100);
+        if (n % 100 == 0) fs::create_directory(root + "/" + folder);
+        std::string name = folder + "/D" + std::to_string(n) + ".DRH";
         Bytes b = small_drawing(static_cast<uint32_t>(n));
         bytes += b.size();
         FILE* f = std::fopen((root + "/" + name).c_str(), "wb");
@@ -142,19 +152,24 @@ int main(int argc, char** argv) {
     }
     if (!keep.empty()) return 0;
 
-    auto batch = [&](long j, long first_n) {
+    auto batch = [&](long j, long first_n, bool folder = false, bool gallery = true, int times = 0) {
         Outcome best;
-        for (int r = 0; r < repeat; ++r) {
+        for (int r = 0; r < (times > 0 ? times : repeat); ++r) {
             fs::remove_all(root + "/out");
             std::vector<std::string> argv{kestrode, "--format=" + format, "--jobs=" + std::to_string(j),
                                           "--output-dir=out"};
-            argv.insert(argv.end(), names.begin(), names.begin() + first_n);
+            if (!gallery) argv.push_back("--no-gallery");
+            if (folder)
+                argv.push_back("in");
+            else
+                argv.insert(argv.end(), names.begin(), names.begin() + first_n);
             Outcome o = run(argv, root);
             if (o.status != 0) {
                 std::cerr << "batch run failed with status " << o.status << "\n";
                 std::exit(1);
             }
             if (r == 0 || o.seconds < best.seconds) best.seconds = o.seconds;
+            best.cpu_seconds = r == 0 ? o.cpu_seconds : std::min(best.cpu_seconds, o.cpu_seconds);
             best.peak_kib = std::max(best.peak_kib, o.peak_kib);
         }
         return best;
@@ -162,15 +177,43 @@ int main(int argc, char** argv) {
 
     Outcome one = batch(1, count);
     Outcome many = batch(jobs, count);
+    Outcome walked = batch(jobs, count, true);
     Outcome tenth = batch(jobs, std::max(1L, count / 10));
     Outcome tenth_one = batch(1, std::max(1L, count / 10));
+    // With and without the gallery in turn, so that both meet the same
+    // state of the machine: the best of each.
+    const bool gallery = format != "tpic";
+    Outcome with_one, bare_one, with_many, bare_many;
+    // CPU times are the least of each too: on a busy machine they vary less.
+    for (int r = 0; gallery && r < repeat; ++r) {
+        auto best = [&](Outcome& b, const Outcome& o) {
+            double cpu = r == 0 ? o.cpu_seconds : std::min(b.cpu_seconds, o.cpu_seconds);
+            if (r == 0 || o.seconds < b.seconds) b = o;
+            b.cpu_seconds = cpu;
+        };
+        best(with_one, batch(1, count, true, true, 1));
+        best(bare_one, batch(1, count, true, false, 1));
+        best(with_many, batch(jobs, count, true, true, 1));
+        best(bare_many, batch(jobs, count, true, false, 1));
+    }
+
+    // One conversion a drawing on every core, as a script would do it
+    // without the batch: xargs starts kestrode for each name.
+    fs::remove_all(root + "/out");
+    fs::create_directory(root + "/out");
+    Outcome xargs = run({"/bin/sh", "-c",
+                         "find in -name '*.DRH' -print0 | xargs -0 -n 1 -P " + std::to_string(jobs) + " \"$0\" --format=" +
+                             format + " --output-dir=out",
+                         kestrode},
+                        root);
+    if (xargs.status != 0) std::cerr << "xargs failed with status " << xargs.status << "\n";
 
     fs::remove_all(root + "/out");
     fs::create_directory(root + "/out");
     std::string ext = format == "svg" ? "svg" : "tex";
     // Images of tpic and TikZ would land beside the drawing; these have none.
     Outcome loop = run({"/bin/sh", "-c",
-                        "for f in in/*.DRH; do b=${f##*/}; \"$0\" --format=" + format +
+                        "for f in in/*/*.DRH; do b=${f##*/}; \"$0\" --format=" + format +
                             " \"$f\" > \"out/${b%.DRH}." + ext + "\" || exit 1; done",
                         kestrode},
                        root);
@@ -183,13 +226,30 @@ int main(int argc, char** argv) {
     std::printf("| run | time | drawings/s | peak memory |\n|---|---:|---:|---:|\n");
     std::printf("| --jobs=1 | %.2f s | %.0f | %ld MiB |\n", one.seconds, rate1, one.peak_kib / 1024);
     std::printf("| --jobs=%ld | %.2f s | %.0f | %ld MiB |\n", jobs, many.seconds, rate_n, many.peak_kib / 1024);
+    std::printf("| --jobs=%ld, the folder given | %.2f s | %.0f | %ld MiB |\n", jobs, walked.seconds,
+                count / walked.seconds, walked.peak_kib / 1024);
+    std::printf("| xargs -P %ld, one kestrode per drawing | %.2f s | %.0f | - |\n", jobs, xargs.seconds,
+                count / xargs.seconds);
     std::printf("| shell loop, one kestrode per drawing | %.2f s | %.0f | - |\n", loop.seconds,
                 count / loop.seconds);
     std::printf("| --jobs=1, %ld drawings | %.2f s | %.0f | %ld MiB |\n", std::max(1L, count / 10),
                 tenth_one.seconds, std::max(1L, count / 10) / tenth_one.seconds, tenth_one.peak_kib / 1024);
     std::printf("| --jobs=%ld, %ld drawings | %.2f s | %.0f | %ld MiB |\n", jobs, std::max(1L, count / 10),
                 tenth.seconds, std::max(1L, count / 10) / tenth.seconds, tenth.peak_kib / 1024);
-    std::printf("\nSpeed-up of --jobs=%ld over --jobs=1: %.1fx (at least %.1fx wanted); over the shell loop: %.1fx\n",
-                jobs, one.seconds / many.seconds, jobs / 2.0, loop.seconds / many.seconds);
+    std::printf("\nSpeed-up of --jobs=%ld over --jobs=1: %.1fx (at least %.1fx wanted); over xargs -P %ld: %.1fx "
+                "(at least 10x wanted), given the folder %.1fx; over the shell loop: %.1fx\n",
+                jobs, one.seconds / many.seconds, jobs / 2.0, jobs, xargs.seconds / many.seconds,
+                xargs.seconds / walked.seconds, loop.seconds / many.seconds);
+    if (gallery)
+        std::printf("The gallery adds %.1f %% with --jobs=1 (%.2f s, %.2f s without it), %.1f %% with --jobs=%ld "
+                    "(%.2f s, %.2f s without it), the folder given\n",
+                    100 * (with_one.seconds / bare_one.seconds - 1), with_one.seconds, bare_one.seconds,
+                    100 * (with_many.seconds / bare_many.seconds - 1), jobs, with_many.seconds, bare_many.seconds);
+    if (gallery)
+        std::printf("In CPU time: %.1f %% with --jobs=1 (%.2f s, %.2f s without it), %.1f %% with --jobs=%ld "
+                    "(%.2f s, %.2f s without it)\n",
+                    100 * (with_one.cpu_seconds / bare_one.cpu_seconds - 1), with_one.cpu_seconds,
+                    bare_one.cpu_seconds, 100 * (with_many.cpu_seconds / bare_many.cpu_seconds - 1), jobs,
+                    with_many.cpu_seconds, bare_many.cpu_seconds);
     return 0;
 }

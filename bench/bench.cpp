@@ -357,7 +357,9 @@ int main(int argc, char** argv) {
                 best_conversion.seconds = std::min(best_conversion.seconds, conversion.seconds);
                 best_conversion.cpu_seconds = std::min(best_conversion.cpu_seconds, conversion.cpu_seconds);
                 best_conversion.max_rss_kib = std::max(best_conversion.max_rss_kib, conversion.max_rss_kib);
-                if (conversion.status != 0 || fs::file_size(err) != 0) {
+                // Standard error may hold a warning (a TikZ picture too large for
+                // TeX of fixed memory); only the status is a failure.
+                if (conversion.status != 0) {
                     failure = "status " + std::to_string(conversion.status);
                     break;
                 }

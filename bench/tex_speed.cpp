@@ -1,84 +1,130 @@
-// TeX's time on a large drawing, 5,000 polylines of 10 vertices: LuaLaTeX on
-// the TikZ output against pLaTeX and dvipdfmx on the tpic output, measured in
-// the same run, best of --repeat N runs (default 3). A ratio, not a test: a
-// busy machine moves it.
+// TeX's time on the TikZ output against pLaTeX + dvipdfmx on the tpic
+// output of the same drawing, measured in the same run: 5,000 polylines
+// of 10 vertices, once with pen i % 3 and line kind i % 7 (every element
+// sets both) and once all alike. Each document \input's the figure, as
+// users do; each time is the best of N runs (default 3).
+//
+//   kestrode_tex_speed [--repeat N] [--kestrode PATH] [--keep]
+//
+// The result is a Markdown table on standard output.
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "drawing_builder.h"
+#include "tex_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace kestrode::bench;
 
-// Runs a shell command in `dir`, its output to a log; returns its seconds, or -1 on failure.
-double timed(const fs::path& dir, const std::string& command) {
-    std::string line = "cd '" + dir.string() + "' && (" + command + ") > run.log 2>&1 < /dev/null";
-    auto start = std::chrono::steady_clock::now();
-    int status = std::system(line.c_str());
-    auto end = std::chrono::steady_clock::now();
-    if (status != 0) return -1;
-    return std::chrono::duration<double>(end - start).count();
+struct Step {
+    std::vector<std::string> argv;
+};
+
+struct Pipeline {
+    std::string label;
+    bool tikz;
+    std::vector<Step> steps;  // run in order on doc.tex
+};
+
+const std::vector<Pipeline>& pipelines() {
+    static const std::vector<Pipeline> all = {
+        {"tpic, pLaTeX + dvipdfmx", false,
+         {{{"platex", "-interaction=batchmode", "doc.tex"}}, {{"dvipdfmx", "-q", "doc.dvi"}}}},
+        {"TikZ, LuaLaTeX", true, {{{"lualatex", "-interaction=batchmode", "doc.tex"}}}},
+        {"TikZ, pdfLaTeX", true, {{{"pdflatex", "-interaction=batchmode", "doc.tex"}}}},
+        {"TikZ, upLaTeX + dvipdfmx", true,
+         {{{"uplatex", "-interaction=batchmode", "doc.tex"}}, {{"dvipdfmx", "-q", "doc.dvi"}}}},
+    };
+    return all;
 }
 
-kestrode::build::DrawingBuilder drawing() {
-    namespace build = kestrode::build;
-    build::DrawingBuilder d;
-    d.unit = 2000;
-    uint32_t seed = 1;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int16_t>((seed >> 16) % 4000);
-    };
-    for (int i = 0; i < 5000; ++i) {
-        std::vector<build::Vertex> vertices;
-        for (int v = 0; v < 10; ++v) vertices.push_back({next(), next()});
-        d.add(build::polyline(0, build::attrs(6, i % 3), vertices));
+struct Drawing {
+    std::string label;
+    int (*pen)(int);
+    int (*kind)(int);
+};
+
+// The best time of `repeat` runs of the pipeline in `dir`, or a negative
+// number when a step failed.
+double best_time(const Pipeline& p, const fs::path& dir, int repeat) {
+    double best = 1e9;
+    for (int r = 0; r < repeat; ++r) {
+        double total = 0;
+        for (const Step& s : p.steps) {
+            Child c = spawn(s.argv, dir);
+            if (c.status != 0) return -1;
+            total += c.seconds;
+        }
+        best = std::min(best, total);
     }
-    return d;
+    return best;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int repeat = 3;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
-    fs::path dir = fs::temp_directory_path() / ("kestrode-tex-speed-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    drawing().write((dir / "fig.DRH").string());
-    std::string bin = KESTRODE_BINARY;
-    std::ofstream(dir / "tikz-doc.tex") << "\\documentclass{article}\n\\usepackage{tikz}\n\\begin{document}\n"
-                                           "\\input{fig}\n\\end{document}\n";
-    std::ofstream(dir / "tpic-doc.tex") << "\\documentclass{article}\n\\begin{document}\n"
-                                           "\\begin{picture}(0,0)\\input{tpic}\\end{picture}\n\\end{document}\n";
-    if (timed(dir, "'" + bin + "' fig.DRH > tpic.tex && '" + bin + "' --format=tikz fig.DRH > fig.tex") < 0) {
-        std::cerr << "conversion failed; see " << (dir / "run.log") << "\n";
-        return 1;
-    }
-    double tikz = 1e9, tpic = 1e9;
-    for (int i = 0; i < repeat; ++i) {
-        double a = timed(dir, "platex -interaction=batchmode tpic-doc.tex && dvipdfmx -q tpic-doc.dvi");
-        double b = timed(dir, "lualatex -interaction=batchmode tikz-doc.tex");
-        if (a < 0 || b < 0) {
-            std::cerr << "typesetting failed; see " << (dir / "run.log") << "\n";
-            return 1;
+    std::string kestrode = KESTRODE_BINARY;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--repeat" && i + 1 < argc) {
+            repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--kestrode" && i + 1 < argc) {
+            kestrode = fs::absolute(argv[++i]).string();
+        } else if (a == "--keep") {
+            keep = true;
+        } else {
+            std::fprintf(stderr, "usage: kestrode_tex_speed [--repeat N] [--kestrode PATH] [--keep]\n");
+            return 2;
         }
-        tpic = std::min(tpic, a);
-        tikz = std::min(tikz, b);
     }
-    std::cout << "5,000 polylines of 10 vertices, best of " << repeat << ":\n"
-              << "  lualatex on TikZ            " << tikz << " s\n"
-              << "  platex + dvipdfmx on tpic   " << tpic << " s\n"
-              << "  ratio                       " << tikz / tpic << "\n";
-    fs::remove_all(dir);
-    return 0;
+    const fs::path root = scratch_directory("kestrode-tex-speed");
+    std::fprintf(stderr, "working in %s\n", root.c_str());
+    const Drawing drawings[] = {
+        {"5,000 polylines of 10 vertices, pen i % 3, kind i % 7", [](int i) { return i % 3; },
+         [](int i) { return i % 7; }},
+        {"5,000 polylines of 10 vertices, all medium chain", [](int) { return 1; }, [](int) { return 3; }},
+    };
+    std::printf("| Drawing | Pipeline | Time | Times the tpic pipeline |\n|---|---|--:|--:|\n");
+    bool ok = true;
+    int n = 0;
+    for (const Drawing& d : drawings) {
+        fs::path dir = root / std::to_string(++n);
+        fs::create_directory(dir);
+        write_file(dir / "FIG.DRH", polylines(5000, 10, d.pen, d.kind));
+        double tpic_time = 0;
+        for (const Pipeline& p : pipelines()) {
+            std::vector<std::string> convert{kestrode};
+            if (p.tikz) convert.push_back("--format=tikz");
+            convert.push_back("FIG.DRH");
+            if (spawn(convert, dir, {}, dir / "fig.tex", dir / "err.txt").status != 0) {
+                std::fprintf(stderr, "kestrode failed on %s\n", d.label.c_str());
+                return 1;
+            }
+            write_file(dir / "doc.tex", p.tikz ? std::string("\\documentclass{article}\n\\usepackage{tikz}\n"
+                                                             "\\begin{document}\n\\input{fig}\n\\end{document}\n")
+                                               : std::string("\\documentclass{article}\n\\begin{document}\n"
+                                                             "\\begin{picture}(0,0)\\input{fig}\\end{picture}\n"
+                                                             "\\end{document}\n"));
+            double t = best_time(p, dir, repeat);
+            if (t < 0) {
+                std::fprintf(stderr, "%s failed on %s: see %s\n", p.label.c_str(), d.label.c_str(),
+                             (dir / "doc.log").c_str());
+                ok = false;
+                keep = true;
+                continue;
+            }
+            if (!p.tikz) tpic_time = t;
+            std::printf("| %s | %s | %.2f s | %.2f |\n", d.label.c_str(), p.label.c_str(), t,
+                        tpic_time > 0 ? t / tpic_time : 0.0);
+            std::fflush(stdout);
+        }
+    }
+    if (!keep) fs::remove_all(root);
+    return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 // headed by the drawing's name, under the lock of standard error.
 #include "batch/batch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <malloc.h>
@@ -16,8 +17,10 @@
 #include <vector>
 
 #include "batch/gallery.h"
+#include "batch/inputs.h"
 #include "batch/job.h"
 #include "batch/naming.h"
+#include "batch/ownership.h"
 #include "batch/progress.h"
 #include "batch/staged_file.h"
 #include "driver/fatal.h"
@@ -37,12 +40,20 @@ std::string trimmed(std::string dir) {
 // True when the directory is new (so that nothing in it can be an input).
 bool make_directory(const std::string& dir) {
     if (::mkdir(dir.c_str(), 0777) == 0) return true;
+    int error = errno;
     struct stat st {};
-    if (errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-    std::string m(sj<"! ">());
-    m += dir;
-    m += sj<" が作成出来ません\n">();
-    throw FatalError(m, false);
+    if (error == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    std::string after(sj<" が作成出来ません(">());
+    after += error == ENOENT ? std::string(sj<"上のフォルダがありません">())
+                             : failure_reason(error == EEXIST ? ENOTDIR : error);
+    after += ")\n";
+    throw FatalError(std::string(sj<"! ">()), dir, after, false);
+}
+
+void write_directory_failure(Writer& err, const std::string& directory, int error) {
+    err.put(sj<"! ">());
+    err.put_verbatim(directory);
+    err.line(sj<" に書き込めません(">(), failure_reason(error), ")\n");
 }
 
 // The block of one drawing: the note of its new name, if any, and every
@@ -70,9 +81,10 @@ void write_block(Writer& err, const std::string& name, const OutputNames::Choice
 }
 
 struct Batch {
-    Batch(const CommandLine& c, RunIo& i, BatchTarget t, OutputNames& n) : cl(c), io(i), target(std::move(t)), names(n) {}
+    Batch(const std::vector<BatchInput>& d, RunIo& i, BatchTarget t, OutputNames& n)
+        : drawings(d), io(i), target(std::move(t)), names(n) {}
 
-    const CommandLine& cl;
+    const std::vector<BatchInput>& drawings;
     RunIo& io;
     BatchTarget target;
     OutputNames& names;
@@ -81,6 +93,17 @@ struct Batch {
     std::mutex next_mutex;  // guards next and names
     std::size_t next = 0;
     std::atomic<std::size_t> failed{0};
+    std::atomic<std::size_t> damaged{0};  // converted, with warnings
+    // The first folder that took no more files; no drawing starts after it.
+    std::atomic<bool> stopped{false};
+    std::mutex stop_mutex;
+    DirectoryFailure stop_reason;
+
+    void stop(const DirectoryFailure& failure) {
+        std::lock_guard<std::mutex> lock(stop_mutex);
+        if (stopped.exchange(true)) return;
+        stop_reason = failure;
+    }
 
     // Converts drawing i and reports it; true when it converted.
     // What one worker keeps from drawing to drawing: its gallery rows not
@@ -88,25 +111,35 @@ struct Batch {
     // messages of its drawings that converts them as err does.
     struct Rows {
         std::vector<Gallery::Row> pending;
+        std::vector<Gallery::Row> spent;  // placed by the gallery, to be freed here
         std::unique_ptr<Cp932ToUtf8> utf8;
         std::string messages;
         Writer err{&messages};
     };
 
-    bool convert_one(std::size_t i, const OutputNames::Choice& choice, Progress& progress, Rows& rows) {
-        const std::string& name = cl.drawing_names[i];
+    bool convert_one(std::size_t i, const OutputNames::Choice& choice, Progress& progress, Rows& rows,
+                     bool& was_damaged) {
+        const std::string& name = drawings[i].name;
         DrawingResult result;
         try {
             result = convert_into_directory(target, name, choice.stem, rows.err);
+        } catch (const DirectoryFailure& failure) {
+            if (failure.ends_run())
+                stop(failure);
+            else
+                write_directory_failure(rows.err, failure.directory, failure.error);
+            result.ok = false;
         } catch (const std::bad_alloc&) {
             result.ok = false;
             rows.err.put(sj<"! メモリーが足りません\n">());
         }
         rows.err.flush();
+        was_damaged = result.ok && !result.warnings.empty();
         if (choice.renamed || !rows.messages.empty()) {
             std::lock_guard<std::mutex> lock(err_mutex);
             progress.clear_locked();
-            write_block(io.err, name, choice, output_stem_of(name), target.extension, rows.messages);
+            const std::string own_stem = drawings[i].folder + output_stem_of(name, !drawings[i].walked);
+            write_block(io.err, name, choice, own_stem, target.extension, rows.messages);
             io.err.flush();
         }
         rows.messages.clear();
@@ -114,48 +147,67 @@ struct Batch {
             Gallery::Entry entry;
             entry.ok = result.ok;
             entry.drawing_name = name;
-            entry.file = choice.stem + target.extension;
+            if (drawings[i].walked) entry.archive_path = drawings[i].folder + name.substr(name.rfind('/') + 1);
+            entry.stem = choice.stem;
+            const std::string svg = choice.stem + ".svg";
+            if (std::find(result.files.begin(), result.files.end(), svg) != result.files.end()) entry.picture = svg;
+            entry.files = std::move(result.files);
             entry.title = std::move(result.title);
             entry.element_count = result.element_count;
+            entry.summary = result.summary;
+            entry.base_name = std::move(result.base_name);
+            entry.low_x = result.low_x, entry.low_y = result.low_y;
+            entry.high_x = result.high_x, entry.high_y = result.high_y;
+            entry.scale = result.scale, entry.shift_x = result.shift_x, entry.shift_y = result.shift_y;
+            entry.message = std::move(result.message);
+            entry.warnings = std::move(result.warnings);
             if (!rows.utf8) rows.utf8 = std::make_unique<Cp932ToUtf8>();
-            rows.pending.push_back({i, result.ok, Gallery::row(entry, *rows.utf8)});
-            // Waits only when many are held back: memory stays bounded.
-            gallery->add(rows.pending, rows.pending.size() >= 64);
+            rows.pending.push_back(Gallery::row(i, entry, *rows.utf8));
+            // A few at a time: fewer turns at the gallery's lock.
+            if (rows.pending.size() >= 8) gallery->add(rows.pending, false, &rows.spent);
         }
         return result.ok;
     }
 
     void work(Progress& progress) {
-        const std::size_t count = cl.drawing_names.size();
+        const std::size_t count = drawings.size();
         Rows rows;
         // One converter per worker, made only under a UTF-8 locale.
         if (io.err.transcoding()) rows.err.transcode_from_sjis(true);
         for (;;) {
             std::size_t i = count;
             OutputNames::Choice choice;
-            bool ok = false;
+            bool ok = false, was_damaged = false;
             try {
                 {
                     std::lock_guard<std::mutex> lock(next_mutex);
+                    if (stopped.load() && next < count) {
+                        progress.skip(count - next);
+                        next = count;
+                    }
                     if (next >= count) break;
                     i = next++;
-                    choice = names.assign(cl.drawing_names[i]);
+                    choice = names.assign(drawings[i].name, drawings[i].folder, !drawings[i].walked);
                 }
-                ok = convert_one(i, choice, progress, rows);
+                ok = convert_one(i, choice, progress, rows, was_damaged);
             } catch (...) {
                 // Nothing may end a worker early: the run waits for every drawing.
                 if (i == count) break;
                 try {
-                    if (gallery != nullptr) rows.pending.push_back({i, false, std::string()});
+                    if (gallery != nullptr) {
+                        rows.pending.emplace_back();
+                        rows.pending.back().index = i;
+                    }
                 } catch (...) {
                 }
             }
             if (!ok) failed.fetch_add(1);
-            progress.done_one(!ok);
+            if (was_damaged) damaged.fetch_add(1);
+            progress.done_one(!ok, was_damaged);
         }
         if (gallery != nullptr) {
             try {
-                gallery->add(rows.pending, true);
+                gallery->add(rows.pending, true, &rows.spent);
             } catch (...) {
             }
         }
@@ -164,7 +216,7 @@ struct Batch {
 
 }  // namespace
 
-int run_batch(const CommandLine& cl, RunIo& io) {
+int run_batch(CommandLine& cl, RunIo& io) {
     const std::string dir = trimmed(cl.output_dir);
     const bool fresh = make_directory(dir);
     BatchTarget target;
@@ -172,25 +224,45 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     target.directory = dir == "/" ? dir : dir + "/";
     const bool svg = cl.options.format == OutputFormat::svg;
     target.extension = svg ? ".svg" : ".tex";
+    // TikZ gets the gallery too, its pictures from an SVG beside each .tex.
+    const bool with_gallery = cl.gallery && (svg || cl.options.format == OutputFormat::tikz);
+    target.svg_preview = with_gallery && !svg;
     target.unnamed_files = StagedFile::unnamed_files_available();
+    target.force = cl.force;
     // TikZ images carry the stem and a number after a "-", so distinct
     // stems keep them apart; tpic images do not.
     SideFileClaims claims;
     if (cl.options.format == OutputFormat::tpic) target.claims = &claims;
 
-    const std::size_t count = cl.drawing_names.size();
+    // Folders are walked before anything is converted, so that the
+    // drawings are known and ordered.
+    BatchInputs inputs = collect_inputs(cl.drawing_names, io.err);
+    io.err.flush();
+    const std::size_t count = inputs.drawings.size();
     OutputNames names(target.directory, target.extension, cl.options.format == OutputFormat::tikz);
-    // Nothing in a directory made just now can be an input.
+    // Nothing in a directory made just now can be an input, nor can a
+    // drawing found in a folder: no output of a run ends in ".drh".
     if (!fresh)
-        for (const std::string& name : cl.drawing_names) names.add_input(drawing_path_of(name));
-    Batch batch(cl, io, std::move(target), names);
+        for (const BatchInput& input : inputs.drawings)
+            if (!input.walked) names.add_input(drawing_path_of(input.name));
+    Batch batch(inputs.drawings, io, std::move(target), names);
 
     int status = 0;
     std::unique_ptr<Gallery> gallery;
     const std::string page = batch.target.directory + "index.html";
-    if (svg) {
+    if (with_gallery) {
         gallery = std::make_unique<Gallery>(batch.target.directory, cl.output_dir, count);
-        if (names.is_input(page) || !gallery->open()) {
+        gallery->replace_foreign(cl.force);
+        if (!cl.force && look_at_output(page) == OutputSlot::foreign) {
+            foreign_file_error(page).write_to(io.err);
+            status = 1;
+            gallery.reset();
+        } else if (bool input = names.is_input(page); input || !gallery->open()) {
+            const int error = errno;
+            if (!input && !error_names_a_file(error)) {
+                write_directory_failure(io.err, dir, error);  // nothing else could be written either
+                return 1;
+            }
             io.err.line(sj<"! ">(), page, sj<" がオープン出来ません\n">());
             status = 1;
             gallery.reset();
@@ -222,11 +294,29 @@ int run_batch(const CommandLine& cl, RunIo& io) {
     progress.watch();
     for (std::thread& t : workers) t.join();
 
+    if (batch.stopped.load()) {
+        // Once, with its reason, instead of a message for every drawing.
+        write_directory_failure(io.err, batch.stop_reason.directory, batch.stop_reason.error);
+        return 1;  // the page stays unwritten: its folder takes nothing
+    }
     if (gallery && !gallery->finish()) {
-        io.err.line(sj<"! ">(), page, sj<" に書き込めません\n">());
+        if (gallery->failed_page_foreign())
+            foreign_file_error(gallery->failed_page()).write_to(io.err);
+        else
+            io.err.line(sj<"! ">(), gallery->failed_page(), sj<" に書き込めません\n">());
         status = 1;
     }
-    return batch.failed.load() > 0 ? 1 : status;
+    const std::size_t failed = batch.failed.load(), damaged = batch.damaged.load();
+    // The summary: always on a terminal, where the progress line was;
+    // elsewhere only when something went wrong, so that a clean run is quiet.
+    if (io.err_is_terminal || failed > 0 || damaged > 0) {
+        io.err.line(sj<"図形 ">(), static_cast<long>(count), sj<" 個: 変換 ">(), static_cast<long>(count - failed),
+                    sj<" 個 (うち破損 ">(), static_cast<long>(damaged), sj<" 個), 失敗 ">(), static_cast<long>(failed),
+                    sj<" 個\n">());
+    }
+    if (failed > 0 || inputs.failed > 0) return 1;
+    if (cl.strict && damaged > 0) return 1;
+    return status;
 }
 
 }  // namespace kestrode

@@ -1,149 +1,227 @@
 #include "batch/gallery.h"
 
-#include "text/escape.h"
+#include <algorithm>
+#include <unistd.h>
+
+#include "batch/gallery_pages.h"
+#include "batch/staged_file.h"
+#include "driver/output.h"
 
 namespace kestrode {
 
 namespace {
 
-// Fixed cells, so that the grid looks the same whatever the titles hold.
-constexpr std::string_view kHead =
-    "<!DOCTYPE html>\n"
-    "<html lang=\"ja\">\n"
-    "<head>\n"
-    "<meta charset=\"utf-8\"/>\n"
-    "<meta name=\"viewport\" content=\"width=device-width\"/>\n"
-    "<style>\n"
-    "body{margin:0;font-family:sans-serif;background:#eee;color:#222}\n"
-    ".head{height:56px;box-sizing:border-box;padding:12px 16px;white-space:nowrap;overflow:hidden}\n"
-    "h1{display:inline;margin:0 1em 0 0;font-size:20px;line-height:32px}\n"
-    ".grid{display:grid;grid-template-columns:repeat(auto-fill,240px);gap:16px;padding:0 16px 16px}\n"
-    ".cell{margin:0;width:240px;height:250px;box-sizing:border-box;background:#fff;"
-    "border:1px solid #bbb;overflow:hidden}\n"
-    ".thumb{display:flex;align-items:center;justify-content:center;height:180px;overflow:hidden}\n"
-    ".thumb img{width:100%;height:100%;object-fit:contain}\n"
-    ".caption{height:68px;box-sizing:border-box;padding:3px 8px;border-top:1px solid #ddd;"
-    "font-size:12px;line-height:20px}\n"
-    ".caption div{white-space:nowrap;overflow:hidden;text-overflow:ellipsis}\n"
-    ".failed .thumb{background:#fde8e8;color:#a00;font-size:13px}\n"
-    ".foot{padding:0 16px 16px;font-size:13px}\n"
-    "</style>\n";
-
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t n = utf8_length(s.substr(i));
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
+std::string page_file(std::size_t number) { return "page-" + std::to_string(number) + ".html"; }
 
 }  // namespace
 
-Gallery::Gallery(std::string directory, const std::string& heading, std::size_t drawings)
-    : directory_(std::move(directory)), heading_(heading), drawings_(drawings) {}
-
-Gallery::~Gallery() = default;
-
-std::string Gallery::text(std::string_view bytes, bool sjis, Cp932ToUtf8& utf8_) {
-    std::string utf8;
-    if (!sjis && valid_utf8(bytes)) {
-        utf8.assign(bytes);
-    } else {
-        utf8_.append(utf8, bytes);
-    }
-    std::string escaped;
-    append_xml_escaped(escaped, utf8);
-    return escaped;
-}
-
-std::string Gallery::href(std::string_view file) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : file) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+Gallery::Gallery(std::string directory, const std::string& output_dir, std::size_t drawings)
+    : directory_(std::move(directory)), drawings_(drawings) {
+    Cp932ToUtf8 utf8;
+    heading_ = text(heading_of(output_dir), false, utf8);
+    unnamed_files_ = StagedFile::unnamed_files_available();
 }
 
 bool Gallery::open() {
-    if (!file_.open(directory_)) return false;
-    out_ = std::make_unique<Writer>(file_.fd(), Writer::ErrorMode::remember, "index.html");
-    Cp932ToUtf8 utf8;
-    std::string heading = text(heading_, false, utf8);
-    out_->line(kHead, "<title>", heading, "</title>\n</head>\n<body>\n<div class=\"head\"><h1>", heading, "</h1>",
-               static_cast<long>(drawings_), " 図形</div>\n<div class=\"grid\">\n");
-    return true;
+    StagedFile probe;
+    return probe.open(directory_, unnamed_files_);
 }
 
-std::string Gallery::row(const Entry& entry, Cp932ToUtf8& utf8) {
-    std::string name = text(entry.drawing_name, false, utf8);
-    if (!entry.ok)
-        return "<div class=\"cell failed\"><div class=\"thumb\">変換出来ませんでした</div>"
-               "<div class=\"caption\"><div class=\"name\">" + name + "</div></div></div>\n";
-    std::string link = href(entry.file);
-    std::string title = text(entry.title, true, utf8);
-    return "<div class=\"cell\"><a class=\"thumb\" href=\"" + link + "\"><img src=\"" + link +
-           "\" loading=\"lazy\" alt=\"" + (title.empty() ? name : title) +
-           "\"/></a><div class=\"caption\"><div class=\"name\"><a href=\"" + link + "\">" + name +
-           "</a></div><div class=\"title\">" + title + "</div><div class=\"count\">要素数 " +
-           std::to_string(entry.element_count) + "</div></div></div>\n";
+int Gallery::write(const std::string& name, const std::string& html) const {
+    StagedFile file;
+    if (!file.open(directory_, unnamed_files_)) return 1;
+    Writer out(file.fd(), Writer::ErrorMode::remember, name);
+    out.put(html);
+    if (!out.flush()) return 1;
+    // Only a page kestrode wrote is replaced, unless --force.
+    if (file.commit(directory_ + name, keep_foreign_)) return 0;
+    return file.refused() ? 2 : 1;
 }
 
-void Gallery::write_row(bool ok, const std::string& row) {
-    if (!ok) ++failed_;
-    out_->put(row);
+// Pages are written by the worker that finished them, after it lets go of
+// the gallery, so that the others never wait for a file to be written.
+void Gallery::write_ready(std::vector<Ready>& ready) {
+    for (const Ready& page : ready) {
+        const int failure = write(page.name, page.html);
+        if (failure == 0) continue;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!failed_page_.empty()) continue;
+        failed_page_ = directory_ + page.name;
+        failed_foreign_ = failure == 2;
+    }
+    ready.clear();
 }
 
-bool Gallery::add(std::vector<Row>& rows, bool wait) {
+// Rows are copied onto the page, and each row's strings are freed by the
+// worker that made them: freed by another thread, every one of them would
+// take the lock of the allocator's arena it came from, and workers would
+// queue on those locks. So a row that cannot be placed yet stays with its
+// worker, which offers it again with its next ones; only when it holds
+// many, or at its end, are they parked here, and once placed they go back
+// to their worker (`home`) to be freed there.
+bool Gallery::add(std::vector<Row>& rows, bool wait, std::vector<Row>* home) {
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
-    if (wait) {
+    if (wait || rows.size() >= kHeldRows) {
         lock.lock();
     } else if (!lock.try_lock()) {
         return false;
     }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
+    unpark();
+    // In order of their numbers, so that one pass places all it can.
+    std::size_t kept = 0;
     for (Row& row : rows) {
-        if (!out_) break;
-        if (row.index != next_) {
-            waiting_.emplace(row.index, std::make_pair(row.ok, std::move(row.html)));
-            continue;
-        }
-        write_row(row.ok, row.html);
-        ++next_;
-        for (auto it = waiting_.begin(); it != waiting_.end() && it->first == next_; it = waiting_.erase(it)) {
-            write_row(it->second.first, it->second.second);
-            ++next_;
+        if (row.index == next_) {
+            place(row);
+            unpark();
+        } else if (row.index > next_) {
+            if (&rows[kept] != &row) std::swap(rows[kept], row);
+            ++kept;
         }
     }
+    if (wait || kept >= kHeldRows) {
+        for (std::size_t i = 0; i < kept; ++i) {
+            rows[i].home = wait ? nullptr : home;
+            parked_.push_back(std::move(rows[i]));
+        }
+        kept = 0;
+        unpark();
+    }
+    std::vector<Ready> ready;
+    ready.swap(ready_);
+    std::vector<Row> spent;
+    if (home != nullptr) {
+        spent.swap(*home);
+        // A worker at its end takes no more rows back.
+        if (wait)
+            for (Row& r : parked_)
+                if (r.home == home) r.home = nullptr;
+    }
     lock.unlock();
-    rows.clear();  // the strings written are freed here, outside the lock
+    write_ready(ready);
+    rows.resize(kept);  // the placed ones are freed here, outside the lock
     return true;
 }
 
-bool Gallery::finish() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!out_) return false;
-    for (const auto& [index, row] : waiting_) write_row(row.first, row.second);  // after one that never came
-    waiting_.clear();
-    out_->line("</div>\n<div class=\"foot\">", static_cast<long>(drawings_ - failed_), " 図形を変換", failed_ == 0 ? "" : "、",
-               failed_ == 0 ? std::string() : std::to_string(failed_) + " 図形は変換出来ませんでした",
-               "</div>\n</body>\n</html>\n");
-    bool ok = out_->flush();
-    out_.reset();
-    if (!ok) {
-        file_.discard();
-        return false;
+void Gallery::unpark() {
+    for (bool found = true; found && !parked_.empty();) {
+        found = false;
+        for (std::size_t i = 0; i < parked_.size(); ++i) {
+            if (parked_[i].index != next_) continue;
+            Row row = std::move(parked_[i]);
+            if (i + 1 != parked_.size()) parked_[i] = std::move(parked_.back());
+            parked_.pop_back();
+            place(row);
+            if (row.home != nullptr) row.home->push_back(std::move(row));
+            found = true;
+            break;
+        }
     }
-    return file_.commit(directory_ + "index.html");
+}
+
+void Gallery::place(const Row& row) {
+    ++next_;
+    if (cells_ > 0 && (row.folder != folder_ || cells_ == kPageSize)) close_page(true);
+    if (cells_ == 0) folder_ = row.folder;
+    const std::string n = std::to_string(cells_);
+    if (row.cell.empty()) {  // a drawing whose cell could not be made
+        cells_html_ += "<div class=\"cell failed\" id=\"c" + n + "\"><a class=\"thumb\" href=\"#c" + n +
+                       "\"><span class=\"msg\">変換出来ませんでした</span></a><div class=\"caption\"></div></div>\n";
+        views_html_ += cells_ ? ",\n" : "";
+        views_html_ += "{\"name\":\"\",\"title\":\"\",\"svg\":\"\",\"files\":[],\"sum\":null,\"warnings\":[],"
+                       "\"message\":\"変換出来ませんでした\"}";
+        ++page_failed_;
+        ++cells_;
+        return;
+    }
+    std::string& out = cells_html_;
+    out.append(row.cell, 0, row.image_at);
+    out += n;
+    out += "\"><a class=\"thumb\" href=\"";
+    if (row.picture.empty()) {
+        out += "#c";
+        out += n;
+    } else {
+        out += row.picture;
+    }
+    out += "\">";
+    const std::string_view image = std::string_view(row.cell).substr(row.image_at, row.tail_at - row.image_at);
+    if (cells_ < kEagerCells || row.picture.empty()) {
+        out += image;
+    } else {
+        out += "<noscript>";
+        out += image;
+        out += "</noscript>";
+    }
+    out.append(row.cell, row.tail_at);
+    if (cells_) views_html_ += ",\n";
+    views_html_ += row.view;
+    page_failed_ += !row.ok;
+    page_damaged_ += row.damaged;
+    ++cells_;
+}
+
+void Gallery::close_page(bool more) {
+    const std::size_t number = pages_.size() + 1;
+    Page page;
+    page.folder = folder_;
+    std::size_t& before = folders_[page.folder];
+    page.first = before;
+    page.cells = cells_;
+    page.failed = page_failed_;
+    page.damaged = page_damaged_;
+    before += page.cells;
+    failed_ += page.failed;
+    damaged_ += page.damaged;
+    // An archive of one page has no index of pages: that page is the index.
+    const bool alone = number == 1 && !more;
+    PageLinks links;
+    links.heading = heading_;
+    links.self = alone ? "index.html" : page_file(number);
+    links.index = alone ? std::string() : "index.html";
+    if (number > 1) links.prev = page_file(number - 1), links.prev_viewer = links.prev + "#view-end";
+    if (more) links.next = page_file(number + 1), links.next_viewer = links.next + "#view-0";
+
+    Cp932ToUtf8 utf8;
+    const std::string label = page_label(page, text(page.folder, false, utf8));
+    std::string html;
+    html.reserve(cells_html_.size() + views_html_.size() + 16384);
+    page_html(
+        html, links, label, page, [&](std::string& out) { out += cells_html_; },
+        [&](std::string& out) {
+            out += '[';
+            out += views_html_;
+            out += ']';
+        });
+    ready_.push_back({links.self, std::move(html)});
+    cells_html_.clear();
+    views_html_.clear();
+    cells_ = page_failed_ = page_damaged_ = 0;
+    pages_.push_back(std::move(page));
+}
+
+bool Gallery::finish() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Rows after one that never came: placed in their order all the same.
+    std::sort(parked_.begin(), parked_.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
+    for (const Row& row : parked_) {
+        next_ = row.index;
+        place(row);
+    }
+    parked_.clear();
+    if (cells_ > 0) close_page(false);
+    if (pages_.size() != 1) {
+        Cp932ToUtf8 utf8;
+        std::vector<std::string> folders;
+        for (const Page& p : pages_) folders.push_back(text(p.folder, false, utf8));
+        ready_.push_back({"index.html", index_html(heading_, pages_, folders, drawings_, failed_, damaged_)});
+    }
+    std::vector<Ready> ready;
+    ready.swap(ready_);
+    lock.unlock();
+    write_ready(ready);
+    lock.lock();
+    return failed_page_.empty();
 }
 
 }  // namespace kestrode

@@ -17,13 +17,14 @@ std::string OutputNames::key(const std::string& stem) const {
     std::string k = stem;
     for (char& c : k) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (tex_safe_images_ && !tex_plain(c)) c = '_';
+        // A folder's "/" stays: images live in their drawing's folder.
+        if (tex_safe_images_ && !tex_plain(c) && c != '/') c = '_';
     }
     return k;
 }
 
-std::string output_stem_of(const std::string& drawing_name) {
-    std::size_t slash = drawing_name.find_last_of("\\/");
+std::string output_stem_of(const std::string& drawing_name, bool backslash_separates) {
+    std::size_t slash = drawing_name.find_last_of(backslash_separates ? "\\/" : "/");
     std::string base = slash == std::string::npos ? drawing_name : drawing_name.substr(slash + 1);
     std::size_t dot = base.rfind('.');
     if (dot != std::string::npos) base.resize(dot);
@@ -69,8 +70,9 @@ bool OutputNames::is_input(const std::string& path) const {
     return inputs_.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}) != 0;
 }
 
-OutputNames::Choice OutputNames::assign(const std::string& drawing_name) {
-    const std::string own = output_stem_of(drawing_name);
+OutputNames::Choice OutputNames::assign(const std::string& drawing_name, const std::string& folder,
+                                        bool backslash_separates) {
+    const std::string own = folder + output_stem_of(drawing_name, backslash_separates);
     const std::string own_key = key(own);
     auto known = next_suffix_.find(own_key);
     Choice choice;

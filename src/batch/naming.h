@@ -2,7 +2,9 @@
 //
 // A drawing's outputs are named from its stem: its name behind the last
 // "/" or "\", up to the last "." (FIG.DRH and FIG give FIG; a name that
-// leaves nothing, such as ".DRH", gives "drawing"). Stems are handed out in
+// leaves nothing, such as ".DRH", gives "drawing"); a drawing found in a
+// folder keeps every byte of its own name, and its stem begins with its
+// folder below the output directory ("1994/FIG"). Stems are handed out in
 // command-line order and kept apart without regard to ASCII case, since
 // archives come off media whose file systems fold case: a drawing whose
 // stem is taken gets STEM-2, or STEM-3 and so on. A stem is taken too when
@@ -28,7 +30,9 @@
 
 namespace kestrode {
 
-std::string output_stem_of(const std::string& drawing_name);
+// `backslash_separates`: false for a name found in a folder, whose "\"
+// bytes (the second byte of some Shift-JIS characters) are its own.
+std::string output_stem_of(const std::string& drawing_name, bool backslash_separates = true);
 
 // The file a drawing name is opened as, as the decoder opens it.
 std::string drawing_path_of(const std::string& drawing_name);
@@ -52,8 +56,11 @@ public:
         bool renamed = false;      // not the drawing's own stem
         bool input_in_way = false; // renamed because the output would replace an input
     };
-    // The stem of the next drawing in command-line order.
-    Choice assign(const std::string& drawing_name);
+    // The stem of the next drawing in command-line order; `folder` (empty
+    // or ending in "/") is its place below the output directory, and the
+    // stem begins with it.
+    Choice assign(const std::string& drawing_name, const std::string& folder = std::string(),
+                  bool backslash_separates = true);
 
 private:
     std::string key(const std::string& stem) const;

@@ -12,14 +12,27 @@ constexpr std::string_view kWipe = "\r\x1b[K";
 Progress::Progress(Writer& err, std::mutex& err_mutex, std::size_t total, bool shown)
     : err_(err), err_mutex_(err_mutex), total_(total), shown_(shown) {}
 
-std::string Progress::text(std::size_t done, std::size_t total, double rate, std::size_t failed) {
-    return "  done " + std::to_string(done) + "/" + std::to_string(total) + "  " +
-           std::to_string(static_cast<long>(rate + 0.5)) + " drawings/s  " + std::to_string(failed) + " failed";
+std::string Progress::text(std::size_t done, std::size_t total, double rate, std::size_t failed,
+                           std::size_t damaged) {
+    std::string t = "  done " + std::to_string(done) + "/" + std::to_string(total) + "  " +
+                    std::to_string(static_cast<long>(rate + 0.5)) + " drawings/s  " + std::to_string(failed) +
+                    " failed";
+    if (damaged > 0) t += "  " + std::to_string(damaged) + " damaged";
+    return t;
 }
 
-void Progress::done_one(bool failed) {
+void Progress::done_one(bool failed, bool damaged) {
     if (failed) failed_.fetch_add(1);
+    if (damaged) damaged_.fetch_add(1);
     if (done_.fetch_add(1) + 1 == total_) {
+        std::lock_guard<std::mutex> lock(wake_mutex_);
+        wake_.notify_all();
+    }
+}
+
+void Progress::skip(std::size_t n) {
+    if (n == 0) return;
+    if (done_.fetch_add(n) + n == total_) {
         std::lock_guard<std::mutex> lock(wake_mutex_);
         wake_.notify_all();
     }
@@ -29,7 +42,7 @@ void Progress::draw_locked() {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     std::size_t done = done_.load();
     double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
-    err_.line(kWipe, text(done, total_, rate, failed_.load()));
+    err_.line(kWipe, text(done, total_, rate, failed_.load(), damaged_.load()));
     err_.flush();
     drawn_ = true;
 }

@@ -1,5 +1,5 @@
 // The progress line of a batch run, for a terminal only:
-//   "\r  done N/M  R drawings/s  F failed"
+//   "\r  done N/M  R drawings/s  F failed  D damaged"
 // redrawn at most ten times a second by the thread that waits for the
 // workers, taken off before each message block, and wiped at the end.
 #pragma once
@@ -24,7 +24,9 @@ public:
     // Draws the first line, before any worker can write a message.
     void start();
     // One drawing done (any thread).
-    void done_one(bool failed);
+    void done_one(bool failed, bool damaged = false);
+    // Drawings that will not be converted (the run stops early).
+    void skip(std::size_t n);
     // Waits until every drawing is done, redrawing the line when shown,
     // then wipes it.
     void watch();
@@ -33,7 +35,8 @@ public:
     void clear_locked();
 
     // The line's text without the carriage return.
-    static std::string text(std::size_t done, std::size_t total, double rate, std::size_t failed);
+    static std::string text(std::size_t done, std::size_t total, double rate, std::size_t failed,
+                            std::size_t damaged = 0);
 
 private:
     void draw_locked();
@@ -43,7 +46,7 @@ private:
     const std::size_t total_;
     const bool shown_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    std::atomic<std::size_t> done_{0}, failed_{0};
+    std::atomic<std::size_t> done_{0}, failed_{0}, damaged_{0};
     bool drawn_ = false;  // guarded by err_mutex
     std::mutex wake_mutex_;
     std::condition_variable wake_;

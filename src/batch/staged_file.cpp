@@ -1,5 +1,7 @@
 #include "batch/staged_file.h"
 
+#include "batch/ownership.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -60,7 +62,17 @@ bool StagedFile::open(const std::string& directory, bool unnamed) {
     return false;
 }
 
-bool StagedFile::commit(const std::string& path) {
+// Whether the file at `path` must stay; if so, the staged file goes.
+bool StagedFile::refuse(const std::string& path) {
+    if (look_at_output(path) != OutputSlot::foreign) return false;
+    discard();
+    refused_ = true;
+    errno = EEXIST;
+    return true;
+}
+
+bool StagedFile::commit(const std::string& path, bool keep_foreign) {
+    refused_ = false;
     if (fd_ < 0) {
         errno = EBADF;
         return false;
@@ -69,6 +81,7 @@ bool StagedFile::commit(const std::string& path) {
         // Unnamed: linked straight to its name when that is free, else under
         // a hidden name and renamed over the old file.
         bool ok = ::linkat(AT_FDCWD, fd_path(fd_).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        if (!ok && errno == EEXIST && keep_foreign && refuse(path)) return false;
         if (!ok && errno == EEXIST) {
             for (int attempt = 0; attempt < 64 && path_.empty(); ++attempt) {
                 std::string hidden = random_name(directory_, attempt);
@@ -98,6 +111,16 @@ bool StagedFile::commit(const std::string& path) {
     }
     bool ok = ::close(fd_) == 0;
     fd_ = -1;
+    if (ok && keep_foreign) {
+        // A link takes a free name without replacing anything.
+        if (::link(path_.c_str(), path.c_str()) == 0) {
+            ::unlink(path_.c_str());
+            path_.clear();
+            return true;
+        }
+        // Taken, or a file system without links: the name is looked at.
+        if (refuse(path)) return false;
+    }
     if (ok) ok = ::rename(path_.c_str(), path.c_str()) == 0;
     if (ok) {
         path_.clear();

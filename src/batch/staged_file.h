@@ -29,13 +29,21 @@ public:
 
     // Closes the file and renames it to `path`, in the same directory.
     // False, with errno set, when the close or the rename fails; the
-    // temporary file is gone either way.
-    bool commit(const std::string& path);
+    // temporary file is gone either way. With `keep_foreign`, a file
+    // already at `path` is replaced only when kestrode wrote it
+    // (ownership.h); else the commit fails with refused() true. The
+    // look happens only when something is there: a new name is taken
+    // atomically by a link, which never replaces anything.
+    bool commit(const std::string& path, bool keep_foreign = false);
+    bool refused() const { return refused_; }
     // Closes and removes the temporary file, if any.
     void discard();
 
 private:
+    bool refuse(const std::string& path);
+
     int fd_ = -1;
+    bool refused_ = false;
     std::string path_;       // the hidden name; empty while unnamed
     std::string directory_;  // of an unnamed file
 };

@@ -15,6 +15,7 @@ void decode_bitmap(DrawingReader& in, ImageBitmap& bitmap) {
     const unsigned char* file = in.data();
     const int64_t end = in.size();
     int64_t at = in.tell();
+    if (at < 0 && size > 0) in.mark_overrun();
     auto next_byte = [&]() -> int {
         int64_t p = at++;
         return p >= 0 && p < end ? file[p] : -1;
@@ -48,6 +49,7 @@ void decode_bitmap(DrawingReader& in, ImageBitmap& bitmap) {
         }
         if (at >= end && at >= 0) {
             // Past the end every value reads as -1, whatever the state.
+            in.mark_overrun();
             or_run(0xFF, (3 - static_cast<std::size_t>(plane)) * size - i);
             break;
         }
@@ -82,6 +84,7 @@ void decode_bitmap(DrawingReader& in, ImageBitmap& bitmap) {
             ++plane;
         }
     }
+    if (at > end) in.mark_overrun();  // a count read past the end
     in.seek(at);
 }
 

@@ -71,21 +71,49 @@ void measure_elements(Decoder& dec, DrawingWriter& measure) {
     } catch (const FatalError&) {
         // Measured up to the failure.
     }
+    probe.input.clear_overrun();  // the real walk finds the damage itself
+}
+
+// Whole directory entries the file holds, of the `entries` named.
+uint32_t whole_entries(const Decoder& dec, uint32_t entries) {
+    const int64_t start = static_cast<uint16_t>(dec.header.directory_offset);
+    const int64_t room = dec.input.size() - start;
+    if (room < 12 * int64_t{entries}) return room > 0 ? static_cast<uint32_t>(room / 12) : 0;
+    return entries;
+}
+
+void read_start(Decoder& dec, const std::string& drawing_name) {
+    open_drawing(dec, drawing_name);
+    Damage& damage = dec.damage;
+    damage.file_size = dec.input.size();
+    read_header(dec);
+    damage.header_cut = dec.input.overran();
+    if (dec.header.element_count > 0) {
+        damage.directory_entries = static_cast<uint32_t>(dec.header.element_count);
+        damage.directory_whole = whole_entries(dec, damage.directory_entries);
+    }
+    read_directory(dec);
+    dec.input.clear_overrun();
 }
 
 }  // namespace
 
 void decode_drawing(Decoder& dec, const std::string& drawing_name, DrawingWriter& writer) {
-    open_drawing(dec, drawing_name);
-    read_header(dec);
-    read_directory(dec);
-    if (!dec.ctx.options.info_only)
-        if (DrawingWriter* measure = writer.measuring_writer()) measure_elements(dec, *measure);
-    writer.begin_drawing(drawing_info(dec));
-    if (dec.ctx.options.info_only) return;
-    dec.work_left = work_allowance(dec.input.size());
-    walk_elements(dec, dec.top_level, dec.header.element_count, writer);
-    writer.end_drawing();
+    try {
+        read_start(dec, drawing_name);
+        if (!dec.ctx.options.info_only)
+            if (DrawingWriter* measure = writer.measuring_writer()) measure_elements(dec, *measure);
+        writer.begin_drawing(drawing_info(dec));
+        if (!dec.ctx.options.info_only) {
+            dec.work_left = work_allowance(dec.input.size());
+            walk_elements(dec, dec.top_level, dec.header.element_count, writer);
+            writer.end_drawing();
+        }
+    } catch (...) {
+        if (dec.damage.any()) dec.ctx.warnings = damage_warnings(dec.damage);
+        throw;
+    }
+    if (dec.damage.any()) dec.ctx.warnings = damage_warnings(dec.damage);
 }
 
 }  // namespace kestrode

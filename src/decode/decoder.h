@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "decode/damage.h"
 #include "decode/header.h"
 #include "decode/reader.h"
 #include "elements/drawing_writer.h"
@@ -56,6 +57,8 @@ public:
     // Storage reused from element to element, so that none allocates.
     PointBuffer vertices;
     std::vector<std::size_t> starts;
+    // What was found cut or outside the file so far.
+    Damage damage;
 
     // Charges `units` of work; a drawing that needs more is refused.
     void spend(uint64_t units) {
@@ -73,7 +76,8 @@ inline uint64_t work_allowance(int64_t file_size) {
 }
 
 // The whole conversion of one drawing: open, read the header and the
-// directory, then hand the summary and every element to `writer`.
+// directory, then hand the summary and every element to `writer`. What
+// was found damaged is left in dec.ctx.warnings, also when it throws.
 void decode_drawing(Decoder& dec, const std::string& drawing_name, DrawingWriter& writer);
 
 // The summary of an opened drawing: names, title, count, extent, scale, shift.

@@ -59,7 +59,8 @@ void open_drawing(Decoder& dec, const std::string& drawing_name) {
     Context& ctx = dec.ctx;
     ctx.input_path = input_path_of(drawing_name);
 
-    int fd = ::open(ctx.input_path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a pipe named like a drawing must not hang the run.
+    int fd = ::open(ctx.input_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) fail_open(ctx.input_path);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -5,6 +5,9 @@
 // one place: a byte outside the file reads as -1, and so does a 16-bit word
 // that cannot be read whole. A seek to a negative offset (a broken offset in
 // the file) leaves the reader outside the file, where every read gives -1.
+//
+// A read outside the file is remembered (overran()), so that the decoder
+// can tell a damaged drawing apart; only the reads that fail pay for it.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +48,12 @@ public:
         return static_cast<uint64_t>(position_) <= size_ &&
                size_ - static_cast<uint64_t>(position_) >= static_cast<uint64_t>(n);
     }
+    // Whether a read fell outside the file since the last clear_overrun().
+    bool overran() const { return overran_; }
+    void clear_overrun() { overran_ = false; }
+    // For readers that take bytes from data() and find the file too short.
+    void mark_overrun() { overran_ = true; }
+
     // Undoes the last byte() (the text copier's push-back).
     void unread() { --position_; }
 
@@ -69,8 +78,11 @@ public:
     }
 
 private:
-    int byte_at(int64_t offset) const {
-        if (offset < 0 || offset >= size()) return -1;
+    int byte_at(int64_t offset) {
+        if (offset < 0 || offset >= size()) [[unlikely]] {
+            overran_ = true;
+            return -1;
+        }
         return bytes_[static_cast<std::size_t>(offset)];
     }
 
@@ -83,6 +95,7 @@ private:
     std::unique_ptr<unsigned char[], Free> bytes_;
     std::size_t size_ = 0;
     int64_t position_ = 0;
+    bool overran_ = false;
 };
 
 }  // namespace kestrode

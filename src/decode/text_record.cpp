@@ -54,6 +54,8 @@ void read_text(Decoder& dec, DrawingWriter& writer) {
         e.bytes.file_size = in.size();
         e.bytes.start = wrap32(start + 84 + wrap16(8 * int64_t{entry_count}));
         e.bytes.length = text_length;
+        // The writer reads the bytes itself: whether they run out is told here.
+        if (text_length > 0 && (e.bytes.start < 0 || e.bytes.start > in.size() - text_length)) in.mark_overrun();
     }
     writer.draw_text(e);
 }

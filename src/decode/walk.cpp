@@ -5,6 +5,8 @@
 // reads its next child offset when it needs it, so deep nesting costs no
 // call stack. A group that is already open on the current path contains
 // itself; it is reported and skipped, which keeps the walk finite.
+// After each element the reader tells whether it read outside the file:
+// the element is then counted as outside or cut (see damage.h).
 #include "decode/walk.h"
 
 #include <string>
@@ -48,12 +50,31 @@ void open_group(Decoder& dec, std::vector<Frame>& stack, DrawingWriter& writer) 
     stack.push_back(f);
 }
 
-int64_t next_record(Decoder& dec, Frame& f) {
+// The next child's record; `lost` when its entry in a group lies outside
+// the file (its -1 then leads to a record that is none).
+int64_t next_record(Decoder& dec, Frame& f, bool& lost) {
     uint32_t i = f.next++;
     if (f.list != nullptr) return (*f.list)[i].record_offset;
-    dec.input.seek(f.group_start + 28 + 2 * int64_t{i});
-    int16_t word = dec.input.word();
+    DrawingReader& in = dec.input;
+    in.seek(f.group_start + 28 + 2 * int64_t{i});
+    int16_t word;
+    if (in.has(2)) [[likely]] {  // the reader's own test, taken once
+        word = DrawingReader::word_at(in.data() + in.tell());
+    } else {
+        word = in.word();
+        lost = true;
+    }
     return wrap32(f.group_start + 2 * int64_t{word});
+}
+
+// Counts an element whose reading fell outside the file.
+void count_damage(Decoder& dec, int64_t record, bool lost) {
+    DrawingReader& in = dec.input;
+    if (lost || record < 0 || record > in.size() - 4)
+        ++dec.damage.outside;
+    else
+        ++dec.damage.cut;
+    in.clear_overrun();
 }
 
 }  // namespace
@@ -65,33 +86,45 @@ void walk_elements(Decoder& dec, const ElementList& list, int16_t count, Drawing
     top.count = count > 0 ? static_cast<uint32_t>(count) : 0;
     if (top.count > list.size()) top.count = static_cast<uint32_t>(list.size());
     stack.push_back(top);
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        if (f.next >= f.count) {
-            if (f.list == nullptr) {
-                dec.open_groups.erase(f.group_start);
-                writer.end_group();
+    int64_t record = 0;
+    bool lost = false;  // only ever with the reader's overrun set
+    try {
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.next >= f.count) {
+                if (f.list == nullptr) {
+                    dec.open_groups.erase(f.group_start);
+                    writer.end_group();
+                }
+                stack.pop_back();
+                continue;
             }
-            stack.pop_back();
-            continue;
+            record = next_record(dec, f, lost);
+            // An element writes up to some 400 bytes; weighing its visit keeps
+            // the output of a broken file under about 8 bytes a unit of work.
+            dec.spend(64);
+            dec.input.seek(record + 2);
+            int16_t kind = dec.input.word();
+            switch (static_cast<uint16_t>(kind)) {
+                case 0: read_point(dec, writer); break;
+                case 1: read_line(dec, writer); break;
+                case 4: read_arc(dec, writer); break;
+                case 6: read_polyline(dec, writer); break;
+                case 10: read_fill(dec, writer); break;
+                case 11: open_group(dec, stack, writer); break;  // may move `f`
+                case 20: read_text(dec, writer); break;
+                case 21: read_image(dec, writer); break;
+                default: writer.unsupported(kind); break;
+            }
+            if (dec.input.overran()) [[unlikely]] {
+                count_damage(dec, record, lost);
+                lost = false;
+            }
         }
-        int64_t record = next_record(dec, f);
-        // An element writes up to some 400 bytes; weighing its visit keeps
-        // the output of a broken file under about 8 bytes a unit of work.
-        dec.spend(64);
-        dec.input.seek(record + 2);
-        int16_t kind = dec.input.word();
-        switch (static_cast<uint16_t>(kind)) {
-            case 0: read_point(dec, writer); break;
-            case 1: read_line(dec, writer); break;
-            case 4: read_arc(dec, writer); break;
-            case 6: read_polyline(dec, writer); break;
-            case 10: read_fill(dec, writer); break;
-            case 11: open_group(dec, stack, writer); break;  // may move `f`
-            case 20: read_text(dec, writer); break;
-            case 21: read_image(dec, writer); break;
-            default: writer.unsupported(kind); break;
-        }
+    } catch (...) {
+        // The element that failed counts too, when it met the end.
+        if (dec.input.overran()) count_damage(dec, record, lost);
+        throw;
     }
 }
 

@@ -36,6 +36,12 @@ public:
     // side file's name for this drawing, false when another drawing of the
     // run has it (FIG.DRH's second image FIG2.pbm is FIG2.DRH's first).
     std::function<bool(const std::string& name)> claim_side_file;
+    // Set by batch conversion without --force: a side file replaces only
+    // a file that kestrode wrote.
+    bool keep_foreign_files = false;
+    // What the decoder found cut or outside the file: "警告: ..." lines,
+    // Shift-JIS, without the drawing's name or a newline.
+    std::vector<std::string> warnings;
 
     Writer& out;
     Writer& err;

@@ -33,7 +33,7 @@ int16_t option_value(const std::string& arg) {
     throw FatalError(std::string(sj<"! オプションが不正です => ">()), arg, "\n", true);
 }
 
-enum class Long { format, encoding, plain_text, color, standalone, output_dir, jobs, help, version };
+enum class Long { format, encoding, plain_text, color, standalone, output_dir, jobs, help, version, strict, force, no_gallery };
 
 struct LongOption {
     std::string_view name;
@@ -47,6 +47,8 @@ constexpr LongOption long_options[] = {
     {"standalone", Long::standalone, false}, {"output-dir", Long::output_dir, true},
     {"jobs", Long::jobs, true},             {"help", Long::help, false},
     {"version", Long::version, false},
+    {"strict", Long::strict, false},         {"force", Long::force, false},
+    {"no-gallery", Long::no_gallery, false},
 };
 
 // The option a name stands for: itself, or the one option it begins.
@@ -113,6 +115,9 @@ void apply_long(CommandLine& cl, const std::vector<std::string>& args, std::size
             cl.help_on_stdout = true;
             break;
         case Long::version: cl.version = true; break;
+        case Long::strict: cl.strict = true; break;
+        case Long::force: cl.force = true; break;
+        case Long::no_gallery: cl.gallery = false; break;
     }
 }
 

@@ -37,6 +37,9 @@ struct CommandLine {
     bool help = false;     // -h, -? or --help: banner, status 0
     bool help_on_stdout = false;  // --help: the banner goes to standard output
     bool version = false;  // --version
+    bool strict = false;   // --strict: a damaged drawing gives status 1
+    bool force = false;    // --force: outputs replace files kestrode did not write
+    bool gallery = true;   // --no-gallery: no HTML pages with --output-dir
 };
 
 // The bare program name: behind the last "\" or "/", up to the first ".".

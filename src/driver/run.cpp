@@ -46,14 +46,30 @@ void print_usage(Writer& err, const std::string& program_name) {
                "      --standalone           : 単独で組版できる文書にする (TikZ)\n"
                "      --output-dir=DIR       : 全ての DRHfile を DIR に変換する\n"
                "      --jobs=N               : --output-dir で同時に変換する数\n"
+               "      --strict               : 壊れた図形にも終了状態 1 を返す\n"
+               "      --force                : --output-dir の他のファイルも置き換える\n"
+               "      --no-gallery           : --output-dir に HTML の一覧を書かない\n"
                "      --help                 : ヘルプ (標準出力へ)\n"
                "      --version              : 版の表示\n">());
+}
+
+void write_warnings(const Context& ctx) {
+    for (const std::string& warning : ctx.warnings) {
+        ctx.err.put_verbatim(ctx.input_path);
+        ctx.err.line(": ", warning, "\n");
+    }
 }
 
 void convert_drawing(Context& ctx, const std::string& drawing_name) {
     Decoder dec(ctx);
     std::unique_ptr<DrawingWriter> writer = make_writer(ctx);
-    decode_drawing(dec, drawing_name, *writer);
+    try {
+        decode_drawing(dec, drawing_name, *writer);
+    } catch (...) {
+        write_warnings(ctx);  // before the message that ends the run
+        throw;
+    }
+    write_warnings(ctx);
 }
 
 int run(const std::vector<std::string>& args, RunIo& io) {
@@ -73,11 +89,19 @@ int run(const std::vector<std::string>& args, RunIo& io) {
                 io.out.put("kestrode " KESTRODE_VERSION "\n");
             } else if (!cl.output_dir.empty()) {
                 status = run_batch(cl, io);
+            } else if (cl.options.format != OutputFormat::tpic && cl.drawing_names.size() > 1) {
+                // Only tpic keeps the format's rule that the last name wins:
+                // a TikZ or SVG file holds one drawing, and the rest would be lost.
+                std::string m(sj<"! TikZ と SVG は一度に一つの図形を変換します(">());
+                m += std::to_string(cl.drawing_names.size());
+                m += sj<" 個の図形は --output-dir=DIR で変換します)\n">();
+                throw FatalError(m, false);
             } else {
                 Context ctx(io.out, io.err);
                 ctx.options = cl.options;
                 ctx.image_directory = io.image_directory;
                 convert_drawing(ctx, cl.drawing_name);
+                if (cl.strict && !ctx.warnings.empty()) status = 1;
             }
             io.out.flush();
         } catch (const std::bad_alloc&) {

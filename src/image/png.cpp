@@ -67,7 +67,7 @@ void on_flush(png_structp) {}
 // Every libpng call that can fail, under its setjmp. Nothing in this frame
 // has a destructor, so the longjmp of an error skips none; the objects that
 // do live in the caller.
-bool run_png(png_structp png, png_infop info, PngJob& job, png_uint_32 width, png_uint_32 height) {
+bool run_png(png_structp png, png_infop info, PngJob& job, png_uint_32 width, png_uint_32 height, bool signed_file) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &job, on_write, on_flush);
     png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
@@ -76,6 +76,13 @@ bool run_png(png_structp png, png_infop info, PngJob& job, png_uint_32 width, pn
     png_set_compression_strategy(png, 3);  // Z_RLE
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_buffer_size(png, 1 << 16);
+    // A file of its own says who wrote it, so that a later run may replace it.
+    static char key[] = "Software", text[] = "kestrode";
+    png_text note{};
+    note.compression = PNG_TEXT_COMPRESSION_NONE;
+    note.key = key;
+    note.text = text;
+    if (signed_file) png_set_text(png, info, &note, 1);
     png_write_info(png, info);
     while (std::size_t n = job.bands->next())
         for (std::size_t k = 0; k < n; ++k) png_write_row(png, job.bands->row(k));
@@ -83,7 +90,8 @@ bool run_png(png_structp png, png_infop info, PngJob& job, png_uint_32 width, pn
     return true;
 }
 
-void encode(const ImageBitmap& bitmap, void (*sink)(void*, const unsigned char*, std::size_t), void* to) {
+void encode(const ImageBitmap& bitmap, void (*sink)(void*, const unsigned char*, std::size_t), void* to,
+            bool signed_file) {
     if (bitmap.pixel_width <= 0 || bitmap.rows <= 0) return;
     RowBands bands(bitmap);
     PngJob job{&bands, sink, to, nullptr};
@@ -92,7 +100,7 @@ void encode(const ImageBitmap& bitmap, void (*sink)(void*, const unsigned char*,
     png_infop info = png_create_info_struct(png);
     bool ok = info != nullptr &&
               run_png(png, info, job, static_cast<png_uint_32>(bitmap.pixel_width),
-                      static_cast<png_uint_32>(bitmap.rows));
+                      static_cast<png_uint_32>(bitmap.rows), signed_file);
     png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
     if (job.failure) std::rethrow_exception(job.failure);
     if (!ok) fail_out_of_memory();
@@ -108,11 +116,11 @@ void to_base64(void* to, const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-void write_png(const ImageBitmap& bitmap, Writer& out) { encode(bitmap, to_writer, &out); }
+void write_png(const ImageBitmap& bitmap, Writer& out) { encode(bitmap, to_writer, &out, true); }
 
 void write_png_base64(const ImageBitmap& bitmap, Writer& out) {
     Base64Stream digits(out);
-    encode(bitmap, to_base64, &digits);
+    encode(bitmap, to_base64, &digits, false);
     digits.finish();
 }
 

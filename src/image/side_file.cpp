@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "batch/ownership.h"
 #include "batch/staged_file.h"
 #include "driver/context.h"
 #include "text/sjis.h"
@@ -62,6 +63,8 @@ bool write_side_file_with(Context& ctx, const std::string& name, const std::func
     // for writing (a folder, a read-only file) refused.
     struct stat st {};
     bool present = ::lstat(path.c_str(), &st) == 0;
+    if (present && ctx.keep_foreign_files && look_at_output(path) == OutputSlot::foreign)
+        throw foreign_file_error(path);
     bool ok;
     if (present && !S_ISREG(st.st_mode)) {
         int fd = S_ISDIR(st.st_mode) ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -88,7 +91,8 @@ bool write_side_file_with(Context& ctx, const std::string& name, const std::func
             report(ctx, name, sj<" に書き込めません\n">());
             return false;
         }
-        if (!file.commit(path)) {
+        if (!file.commit(path, ctx.keep_foreign_files)) {
+            if (file.refused()) throw foreign_file_error(path);
             report(ctx, name, sj<" がオープン出来ません\n">());
             return false;
         }

@@ -58,9 +58,18 @@ TEST(BatchBroken, EachDrawingFaresAsAlone) {
         const std::string ext = format == "svg" ? ".svg" : ".tex";
         const std::vector<std::string> present = names_in(dir.file("out"));
         bool any_failed = false;
+        int failed = 0, damaged = 0;
         for (std::size_t i = 0; i < drawings.size(); ++i) {
             std::string stem = "V" + std::to_string(10 + i);
             SCOPED_TRACE(stem);
+            // Its warnings, as alone, headed by its name.
+            const std::vector<std::string> warnings = take_warnings(alone[i].err);
+            for (const std::string& w : warnings)
+                EXPECT_NE(r.err.find(dir.file(stem + ".DRH") + ": " + w + "\n"), std::string::npos) << w;
+            if (alone[i].status != 0)
+                ++failed;
+            else if (!warnings.empty())
+                ++damaged;
             std::vector<std::string> mine;
             for (const std::string& f : present)
                 if (f.rfind(stem, 0) == 0) mine.push_back(f);
@@ -72,6 +81,7 @@ TEST(BatchBroken, EachDrawingFaresAsAlone) {
             }
             std::vector<std::string> expected = alone_files[i];
             expected.push_back(stem + ext);
+            if (format == "tikz") expected.push_back(stem + ".svg");  // the gallery's picture
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(mine, expected);
             EXPECT_EQ(as_single_run(dir.read("out/" + stem + ext)), alone[i].out);
@@ -79,7 +89,12 @@ TEST(BatchBroken, EachDrawingFaresAsAlone) {
         EXPECT_TRUE(any_failed);
         EXPECT_EQ(r.status, any_failed ? 1 : 0);
         for (const std::string& f : present) EXPECT_NE(f[0], '.') << f;
-        for (const std::string& line : lines_of(r.err)) EXPECT_EQ(line.rfind(dir.path() + "/V", 0), 0u) << line;
+        std::vector<std::string> lines = lines_of(r.err);
+        EXPECT_GT(damaged, 0);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), summary_line(static_cast<int>(drawings.size()), failed, damaged));
+        lines.pop_back();
+        for (const std::string& line : lines) EXPECT_EQ(line.rfind(dir.path() + "/V", 0), 0u) << line;
     }
 }
 

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "driver/run.h"
 #include "harness.h"
+#include "text/sjis.h"
 
 namespace kestrode::testing {
 
@@ -45,6 +50,49 @@ inline RunResult run_batch_args(std::vector<std::string> args, bool terminal = f
     r.status = run(args, io);
     out.flush();
     err.flush();
+    return r;
+}
+
+// The batch's closing line (Shift-JIS): drawings, failed, damaged.
+inline std::string summary_line(int total, int failed, int damaged) {
+    using kestrode::sj;
+    return std::string(sj<"図形 ">()) + std::to_string(total) + std::string(sj<" 個: 変換 ">()) +
+           std::to_string(total - failed) + std::string(sj<" 個 (うち破損 ">()) + std::to_string(damaged) +
+           std::string(sj<" 個), 失敗 ">()) + std::to_string(failed) + std::string(sj<" 個">());
+}
+
+// The kestrode binary run as a user the permissions apply to: as nobody
+// when the tests run as root (whom no mode stops), else as the tests' own
+// user. Standard error is kept, in Shift-JIS (a Shift-JIS locale by name,
+// installed or not); standard output dropped.
+// The directories it needs must be open to others (0755). Status 126: the
+// user could not be changed.
+inline RunResult run_unprivileged(std::vector<std::string> args) {
+    char err_name[] = "/tmp/kestrode-err-XXXXXX";
+    int err_fd = ::mkstemp(err_name);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            _exit(126);
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(err_fd, 2);
+        ::setenv("LC_ALL", "ja_JP.SJIS", 1);
+        std::string binary = KESTRODE_BINARY;
+        std::vector<char*> argv{binary.data()};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    RunResult r;
+    r.err.resize(static_cast<std::size_t>(::lseek(err_fd, 0, SEEK_END)));
+    if (::pread(err_fd, r.err.data(), r.err.size(), 0) < 0) r.err.clear();
+    ::close(err_fd);
+    ::unlink(err_name);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return r;
 }
 

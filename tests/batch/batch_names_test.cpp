@@ -124,10 +124,11 @@ TEST(BatchNames, UnicodeNamesInMessagesUnderAUtf8Locale) {
     EXPECT_EQ(r.status, 1);
     std::vector<std::string> lines = lines_of(r.err);
     std::sort(lines.begin(), lines.end());
-    ASSERT_EQ(lines.size(), 3u) << r.err;
+    ASSERT_EQ(lines.size(), 4u) << r.err;
     EXPECT_EQ(lines[0], dir.file("b/図.DRH") + ": 出力 図.tex は他の図形の出力と重なるので 図-2.tex とします");
     EXPECT_EQ(lines[1], dir.file("図.DRH") + ": ! 花子 Ver1 以外は処理できません");
     EXPECT_EQ(lines[2], dir.file("無.DRH") + ": ! " + dir.file("無.DRH") + " がオープン出来ません");
+    EXPECT_EQ(lines[3], "図形 3 個: 変換 1 個 (うち破損 0 個), 失敗 2 個");
 }
 
 }  // namespace

@@ -35,9 +35,14 @@ TEST(BatchRun, OutputsLandInTheDirectoryAsSingleRunsWriteThem) {
         for (const std::string& name : single.list())
             if (name != "T.DRH") expected.push_back(name);  // the side files
         expected.push_back("T" + ext);
-        if (format == "svg") expected.push_back("index.html");
+        if (format != "tpic") expected.push_back("index.html");  // the gallery
+        if (format == "tikz") expected.push_back("T.svg");        // its picture, as an SVG run writes it
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names_in(dir.file("out")), expected);
+        if (format == "tikz") {
+            ScratchDir svg;
+            EXPECT_EQ(dir.read("out/T.svg"), convert(svg, drawing, {"--format=svg"}, "T.DRH").out);
+        }
         for (const std::string& name : expected) {
             if (single.exists(name)) {
                 EXPECT_EQ(dir.read("out/" + name), single.read(name)) << name;
@@ -63,7 +68,8 @@ TEST(BatchRun, BrokenDrawingsLeaveNothingAndAreReportedByName) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err.find(banner()), std::string::npos);
         std::vector<std::string> lines = lines_of(r.err);
-        EXPECT_EQ(lines.size(), 3u) << r.err;
+        ASSERT_EQ(lines.size(), 4u) << r.err;
+        EXPECT_EQ(lines.back(), summary_line(5, 3, 0));
         for (const char* name : {"LATE.DRH", "HEADER.DRH", "MISSING.DRH"}) {
             std::string head = dir.file(name) + ": ! ";
             EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -116,10 +122,14 @@ TEST(BatchRun, OutputDirectoryThatCannotBeMade) {
     ScratchDir dir;
     dir.write("T.DRH", small_drawing("t", 1));
     dir.write("plain", Bytes{'x'});
-    for (std::string out : {dir.file("plain"), dir.file("no/such/dir")}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.file("plain"), std::string(sj<" が作成出来ません(フォルダではありません)\n">())},
+        {dir.file("no/such/dir"), std::string(sj<" が作成出来ません(上のフォルダがありません)\n">())},
+    };
+    for (const auto& [out, message] : cases) {
         RunResult r = run_batch_args({"--output-dir=" + out, dir.file("T.DRH")});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, std::string(sj<"! ">()) + out + std::string(sj<" が作成出来ません\n">()));
+        EXPECT_EQ(r.err, std::string(sj<"! ">()) + out + message);
     }
     EXPECT_FALSE(dir.exists("no"));
 }
@@ -178,8 +188,10 @@ TEST(BatchRun, ProgressLineOnlyOnATerminal) {
     EXPECT_EQ(quiet.err.find('\r'), std::string::npos);
     RunResult shown = run_batch_args(args, true);
     EXPECT_EQ(shown.err.rfind("\r\x1b[K  done 0/2  0 drawings/s  0 failed", 0), 0u) << shown.err;
-    ASSERT_GE(shown.err.size(), 4u);
-    EXPECT_EQ(shown.err.substr(shown.err.size() - 4), "\r\x1b[K");
+    // Wiped at the end, the summary in its place.
+    const std::string end = "\r\x1b[K" + summary_line(2, 1, 0) + "\n";
+    ASSERT_GE(shown.err.size(), end.size());
+    EXPECT_EQ(shown.err.substr(shown.err.size() - end.size()), end);
     std::size_t message = shown.err.find(dir.file("B.DRH") + ": ! ");
     ASSERT_NE(message, std::string::npos);
     EXPECT_EQ(shown.err.substr(message - 4, 4), "\r\x1b[K");

@@ -1,6 +1,10 @@
-// The gallery page of an SVG batch: what each cell holds, in command-line
-// order, with names and titles escaped and links percent-encoded.
+// The gallery's pages as files: what each cell holds, in command-line
+// order, with names and titles escaped and links percent-encoded; how an
+// archive is cut into pages and linked; what the viewer is given.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 #include "batch/gallery.h"
 #include "batch_fixture.h"
@@ -8,6 +12,7 @@
 
 using namespace kestrode::build;
 using namespace kestrode::testing;
+using kestrode::Gallery;
 using kestrode::sj;
 
 namespace {
@@ -18,7 +23,22 @@ std::size_t count_of(const std::string& text, const std::string& what) {
     return n;
 }
 
-TEST(Gallery, ListsEveryDrawingInOrderWithTitleAndCount) {
+// The line of the page that holds `what`.
+std::string line_with(const std::string& page, const std::string& what) {
+    std::size_t at = page.find(what);
+    if (at == std::string::npos) return "";
+    std::size_t begin = page.rfind('\n', at) + 1;
+    return page.substr(begin, page.find('\n', at) - begin);
+}
+
+// The viewer's list of drawings in a page.
+std::string viewer_list(const std::string& page) {
+    std::size_t begin = page.find("id=\"v-list\">");
+    if (begin == std::string::npos) return "";
+    return page.substr(begin, page.find("</script>", begin) - begin);
+}
+
+TEST(Gallery, ListsEveryDrawingInOrderWithTitleCountSizeAndMessage) {
     ScratchDir dir;
     dir.write("A&B.DRH", small_drawing(std::string(sj<"図形 <1> & \"x\"">()), 3));
     dir.write("BAD.DRH", Bytes{'x'});
@@ -29,12 +49,14 @@ TEST(Gallery, ListsEveryDrawingInOrderWithTitleAndCount) {
     RunResult r = run_batch_args({"--format=svg", "--output-dir=" + dir.file("out"), dir.file("A&B.DRH"),
                                   dir.file("BAD.DRH"), dir.file("Z.DRH"), dir.file(sjis_name)});
     EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(names_in(dir.file("out")), (std::vector<std::string>{"A&B.svg", "Z.svg", "index.html", "\x82\xA0.svg"}));
     std::string page = dir.read("out/index.html");
 
-    std::size_t a = page.find("<div class=\"cell\"><a class=\"thumb\" href=\"A%26B.svg\"><img src=\"A%26B.svg\" loading=\"lazy\"");
-    std::size_t bad = page.find("<div class=\"cell failed\">");
-    std::size_t z = page.find("href=\"Z.svg\"");
-    std::size_t kana = page.find("href=\"%82%A0.svg\"");
+    // Without script a thumbnail opens the picture itself.
+    std::size_t a = page.find("<div class=\"cell\" id=\"c0\"><a class=\"thumb\" href=\"A%26B.svg\"><img src=\"A%26B.svg\" loading=\"lazy\"");
+    std::size_t bad = page.find("<div class=\"cell failed\" id=\"c1\">");
+    std::size_t z = page.find("<div class=\"cell\" id=\"c2\"><a class=\"thumb\" href=\"Z.svg\">");
+    std::size_t kana = page.find("<div class=\"cell\" id=\"c3\"><a class=\"thumb\" href=\"%82%A0.svg\">");
     ASSERT_NE(a, std::string::npos) << page;
     ASSERT_NE(bad, std::string::npos) << page;
     ASSERT_NE(z, std::string::npos) << page;
@@ -43,44 +65,252 @@ TEST(Gallery, ListsEveryDrawingInOrderWithTitleAndCount) {
     EXPECT_LT(bad, z);
     EXPECT_LT(z, kana);
 
-    // Titles and names as UTF-8 text, escaped; the count from the summary.
+    // Titles and names as UTF-8 text, escaped; the count and the size from the summary.
     EXPECT_NE(page.find("<div class=\"title\">図形 &lt;1&gt; &amp; &quot;x&quot;</div>"), std::string::npos);
     EXPECT_NE(page.find("alt=\"図形 &lt;1&gt; &amp; &quot;x&quot;\""), std::string::npos);
     EXPECT_NE(page.find(dir.file("A&amp;B.DRH") + "</a>"), std::string::npos);
-    EXPECT_NE(page.find("<div class=\"count\">要素数 3</div>"), std::string::npos);
-    EXPECT_NE(page.find("<div class=\"count\">要素数 5</div>"), std::string::npos);
+    // Three lines from x 0 to 420 and y 0 to 300 drawing units of 1/1000 inch / 2.
+    EXPECT_NE(page.find("<div class=\"count\">要素数 3 · 21.3 × 15.2 mm</div>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<div class=\"count\">要素数 5 · "), std::string::npos);
     // Without a title the image's alternative text is the name; a name
     // that is no UTF-8 is read as Shift-JIS.
     EXPECT_NE(page.find("alt=\"" + dir.file("Z.DRH") + "\""), std::string::npos);
     EXPECT_NE(page.find(dir.file("あ.DRH") + "</a>"), std::string::npos);
-    // The failed drawing keeps its place, named, with nothing to load.
-    std::string failed_cell = page.substr(bad, page.find("\n", bad) - bad);
+    // The failed drawing keeps its place, named, with its message and nothing to load.
+    std::string failed_cell = line_with(page, "cell failed");
     EXPECT_NE(failed_cell.find(dir.file("BAD.DRH")), std::string::npos);
+    EXPECT_NE(failed_cell.find("<span class=\"msg\">花子 Ver1 以外は処理できません</span>"), std::string::npos)
+        << failed_cell;
     EXPECT_EQ(failed_cell.find("<img"), std::string::npos);
-    EXPECT_EQ(failed_cell.find("href"), std::string::npos);
+    EXPECT_EQ(failed_cell.find(".svg"), std::string::npos);
+    EXPECT_NE(page.find("3 図形を変換、1 図形は変換出来ませんでした"), std::string::npos);
 
-    EXPECT_EQ(count_of(page, "<img "), 3u);
-    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_EQ(count_of(page, "<img "), 3u + 1u);  // and the viewer's
     EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
     EXPECT_NE(page.find("<meta charset=\"utf-8\"/>"), std::string::npos);
+    // One page: no links to others.
+    EXPECT_EQ(page.find("page-"), std::string::npos);
 }
 
-TEST(Gallery, OnlyWithSvg) {
+// The viewer's list holds what it shows of each drawing: the summary lines
+// as the tpic output writes them, the files, the message.
+TEST(Gallery, ViewerListHoldsSummaryFilesAndMessage) {
     ScratchDir dir;
-    dir.write("T.DRH", small_drawing("t", 1));
-    for (std::string format : {"tpic", "tikz"}) {
-        RunResult r = run_batch_args({"--format=" + format, "--output-dir=" + dir.file(format), dir.file("T.DRH")});
-        EXPECT_EQ(r.status, 0);
-        EXPECT_FALSE(dir.exists(format + "/index.html"));
+    dir.write("T.DRH", small_drawing("FIG", 2, true));
+    dir.write("BAD.DRH", Bytes{'x'});
+    // No gallery for tpic, nor with --no-gallery: only the conversions.
+    for (std::vector<std::string> args : {std::vector<std::string>{"--format=tpic"}, {"--format=svg", "--no-gallery"},
+                                          {"--format=tikz", "--no-gallery"}}) {
+        args.push_back("--output-dir=" + dir.file("none"));
+        args.push_back(dir.file("T.DRH"));
+        RunResult r = run_batch_args(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const std::string& name : names_in(dir.file("none")))
+            EXPECT_TRUE(name == "T.tex" || name == "T-1.png" || name == "T-1.eps" || name == "T.pbm" || (name == "T.svg" && args[0] == "--format=svg"))
+                << args[0] << ": " << name;
+        std::filesystem::remove_all(dir.file("none"));
+    }
+
+    for (std::string format : {"svg", "tikz"}) {
+        SCOPED_TRACE(format);
+        RunResult r = run_batch_args({"--format=" + format, "--output-dir=" + dir.file(format), dir.file("T.DRH"),
+                                      dir.file("BAD.DRH")});
+        ASSERT_EQ(r.status, 1);
+        std::string page = dir.read(format + "/index.html");
+        std::string list = viewer_list(page);
+        EXPECT_NE(list.find("\"svg\":\"T.svg\""), std::string::npos) << list;
+        EXPECT_NE(list.find("\"title\":\"FIG\""), std::string::npos);
+        // The summary: name, element count, extent, scale and shift.
+        EXPECT_NE(list.find("\"sum\":[\"T.DRH\",3,0,0,1000,600,1000,0,0]"), std::string::npos) << list;
+        if (format == "svg") {
+            EXPECT_NE(list.find("\"files\":[\"T.svg\"]"), std::string::npos) << list;
+        } else {
+            // The TeX file first, its images, and the picture.
+            EXPECT_NE(list.find("\"files\":[\"T.tex\",\"T-1.png\",\"T-1.eps\",\"T.svg\"]"), std::string::npos)
+                << list;
+            EXPECT_NE(page.find("<a href=\"T.tex\">"), std::string::npos);
+        }
+        std::string failed = list.substr(list.rfind("{\"name\""));
+        EXPECT_NE(failed.find("\"svg\":\"\",\"files\":[],\"sum\":null"), std::string::npos) << failed;
+        EXPECT_NE(failed.find("\"message\":\"花子 Ver1 以外は処理できません\""), std::string::npos) << failed;
     }
 }
 
-TEST(Gallery, HrefsKeepOnlyUnreservedBytes) {
-    EXPECT_EQ(kestrode::Gallery::href("Fig-1_a.b~c.svg"), "Fig-1_a.b~c.svg");
+// Entries as the workers make them: the drawings of folders, given in
+// an order the gallery must restore.
+Gallery::Entry entry(const std::string& stem, bool ok = true) {
+    Gallery::Entry e;
+    e.ok = ok;
+    e.drawing_name = "/media/old/" + stem + ".DRH";
+    e.archive_path = stem + ".DRH";
+    e.stem = stem;
+    if (ok) {
+        e.picture = stem + ".svg";
+        e.files = {e.picture};
+        e.summary = true;
+        e.title = "t " + stem;
+    } else {
+        e.message = "! broken\n";
+    }
+    return e;
+}
+
+std::string read_file(const ScratchDir& dir, const std::string& name) { return dir.read("g/" + name); }
+
+TEST(Gallery, PagesPerFolderAndOfAtMostAFewHundred) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.file("g"));
+    // 450 drawings at the top, 3 in "a b", 1 in "a b/c", 2 in "a b" again.
+    std::vector<Gallery::Entry> entries;
+    for (int i = 0; i < 450; ++i) {
+        std::string stem = "D";
+        stem += std::to_string(i);
+        entries.push_back(entry(stem, i != 7));
+    }
+    for (std::string stem : {"a b/X", "a b/Y", "a b/Z", "a b/c/W", "a b/U", "a b/V"}) entries.push_back(entry(stem));
+    entries[452].warnings = {"3 elements \x82\xA0\n", "more"};  // Shift-JIS あ
+
+    Gallery gallery(dir.file("g/"), dir.file("g") + "//", entries.size());
+    ASSERT_TRUE(gallery.open());
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(17));
+    kestrode::Cp932ToUtf8 utf8;
+    std::vector<Gallery::Row> rows;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        rows.push_back(Gallery::row(order[k], entries[order[k]], utf8));
+        if (rows.size() == 5) gallery.add(rows, true);
+    }
+    gallery.add(rows, true);
+    ASSERT_TRUE(gallery.finish());
+    EXPECT_EQ(names_in(dir.file("g")), (std::vector<std::string>{"index.html", "page-1.html", "page-2.html",
+                                                                 "page-3.html", "page-4.html", "page-5.html",
+                                                                 "page-6.html"}));
+
+    struct Expect {
+        std::string label;
+        std::size_t cells;
+        std::string first_href;
+    } expected[] = {
+        {"1–200", 200, "D0.svg"},          {"201–400", 200, "D200.svg"},     {"401–450", 50, "D400.svg"},
+        {"a b · 1–3", 3, "a%20b/X.svg"}, {"a b/c · 1–1", 1, "a%20b/c/W.svg"}, {"a b · 4–5", 2, "a%20b/U.svg"},
+    };
+    const std::string index = read_file(dir, "index.html");
+    EXPECT_NE(index.find("<h1>g</h1>"), std::string::npos) << index;
+    EXPECT_NE(index.find("455 図形を変換、1 図形は変換出来ませんでした、1 図形は破損しています"), std::string::npos);
+    for (std::size_t p = 0; p < std::size(expected); ++p) {
+        const Expect& e = expected[p];
+        const std::string number = std::to_string(p + 1);
+        SCOPED_TRACE("page " + number);
+        EXPECT_NE(index.find("<li><a href=\"page-" + number + ".html\">" + e.label + "</a> (" +
+                             std::to_string(e.cells) + ")"),
+                  std::string::npos);
+        const std::string page = read_file(dir, "page-" + number + ".html");
+        EXPECT_NE(page.find("<title>g — " + e.label + "</title>"), std::string::npos);
+        EXPECT_EQ(count_of(page, "<div class=\"cell"), e.cells);
+        EXPECT_NE(page.find("id=\"c0\"><a class=\"thumb\" href=\"" + e.first_href + "\">"), std::string::npos);
+        EXPECT_EQ(count_of(page, "<a href=\"index.html\">目次</a>"), 2u);
+        // Previous and next, for the reader and for the viewer's keys.
+        bool first = p == 0, last = p + 1 == std::size(expected);
+        EXPECT_EQ(page.find("<a rel=\"prev\" href=\"page-" + std::to_string(p) + ".html\">") != std::string::npos, !first);
+        EXPECT_EQ(page.find("<a rel=\"next\" href=\"page-" + std::to_string(p + 2) + ".html\">") != std::string::npos, !last);
+        EXPECT_NE(page.find("data-prev=\"" + (first ? "" : "page-" + std::to_string(p) + ".html#view-end") +
+                            "\" data-next=\"" + (last ? "" : "page-" + std::to_string(p + 2) + ".html#view-0") + "\""),
+                  std::string::npos);
+        EXPECT_EQ(count_of(viewer_list(page), "\"name\":"), e.cells);
+    }
+    // The folder's path in the archive, the failed and the damaged cell.
+    const std::string page4 = read_file(dir, "page-4.html");
+    EXPECT_NE(page4.find("<a href=\"a%20b/X.svg\">a b/X.DRH</a>"), std::string::npos);
+    EXPECT_NE(line_with(page4, "id=\"c2\"").find("<div class=\"cell damaged\" id=\"c2\">"), std::string::npos);
+    EXPECT_NE(line_with(page4, "id=\"c2\"").find("<div class=\"warn\" title=\"3 elements あ&#10;more\">3 elements あ</div>"),
+              std::string::npos)
+        << line_with(page4, "id=\"c2\"");
+    EXPECT_NE(page4.find("\"warnings\":[\"3 elements あ\",\"more\"]"), std::string::npos);
+    EXPECT_NE(page4.find("3 図形を変換、1 図形は破損しています"), std::string::npos);
+    EXPECT_NE(read_file(dir, "page-1.html").find("<div class=\"cell failed\" id=\"c7\"><a class=\"thumb\" href=\"#c7\">"
+                                                 "<span class=\"msg\">broken</span>"),
+              std::string::npos);
+}
+
+// A folder given: a page per folder, each drawing shown by its path below
+// the folder, linked relative to the pages.
+TEST(Gallery, FolderInputGivesAPagePerFolder) {
+    ScratchDir dir;
+    for (const char* name : {"arc/TOP.DRH", "arc/1994/FIG.DRH", "arc/1994/G.drh", "arc/1995/H.DRH"})
+        dir.write(name, small_drawing("t", 1));
+    RunResult r = run_batch_args({"--format=svg", "--output-dir=" + dir.file("out/"), dir.file("arc")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string index = dir.read("out/index.html");
+    EXPECT_NE(index.find("<h1>out</h1>"), std::string::npos);
+    EXPECT_NE(index.find("<li><a href=\"page-1.html\">1994 · 1–2</a> (2)</li>\n"
+                         "<li><a href=\"page-2.html\">1995 · 1–1</a> (1)</li>\n"
+                         "<li><a href=\"page-3.html\">1–1</a> (1)</li>\n"),
+              std::string::npos)
+        << index;
+    const std::string page = dir.read("out/page-1.html");
+    EXPECT_NE(page.find("<a class=\"thumb\" href=\"1994/FIG.svg\"><img src=\"1994/FIG.svg\""), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"1994/G.svg\">1994/G.drh</a>"), std::string::npos) << page;
+    EXPECT_NE(dir.read("out/page-3.html").find("<a href=\"TOP.svg\">TOP.DRH</a>"), std::string::npos);
+}
+
+// A page's name taken by someone's file: the file stays, the page is
+// missing and named; with --force it is replaced. Pages kestrode wrote
+// are known by their generator and replaced.
+TEST(Gallery, PagesReplaceOnlyTheirOwn) {
+    for (bool force : {false, true}) {
+        SCOPED_TRACE(force ? "--force" : "");
+        ScratchDir dir;
+        dir.write("g/page-2.html", Bytes{'m', 'i', 'n', 'e'});
+        dir.write("g/page-1.html", Bytes{'x'});
+        Gallery first(dir.file("g/"), dir.file("g"), 250);
+        std::vector<Gallery::Row> rows;
+        kestrode::Cp932ToUtf8 utf8;
+        for (int i = 0; i < 250; ++i) {
+            std::string stem = "D";
+            stem += std::to_string(i);
+            rows.push_back(Gallery::row(i, entry(stem), utf8));
+        }
+        std::filesystem::remove(dir.file("g/page-1.html"));
+        first.replace_foreign(force);
+        std::vector<Gallery::Row> copy = rows;
+        first.add(copy, true);
+        EXPECT_EQ(first.finish(), force);
+        EXPECT_EQ(dir.read("g/page-2.html") == "mine", !force);
+        if (!force) {
+            EXPECT_EQ(first.failed_page(), dir.file("g/page-2.html"));
+            EXPECT_TRUE(first.failed_page_foreign());
+        }
+        // A second run replaces the pages the first wrote.
+        Gallery second(dir.file("g/"), dir.file("g"), 250);
+        second.replace_foreign(force);
+        second.add(rows, true);
+        EXPECT_EQ(second.finish(), force);
+        EXPECT_NE(dir.read("g/page-1.html").find("<meta name=\"generator\" content=\"kestrode\"/>"), std::string::npos);
+    }
+}
+
+TEST(Gallery, HeadingIsTheDirectorysOwnName) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.file("arc/sub"));
+    const std::string top = dir.path().substr(dir.path().rfind('/') + 1);
+    struct {
+        std::string given, heading;
+    } cases[] = {
+        {dir.file("arc"), "arc"},       {dir.file("arc/"), "arc"},   {dir.file("arc///"), "arc"},
+        {dir.file("arc/."), "arc"},     {dir.file("arc/sub/.."), "arc"}, {dir.file("."), top},
+        {"/", "/"},                     {"//", "/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Gallery::heading_of(c.given), c.heading) << c.given;
+}
+
+TEST(Gallery, HrefsKeepOnlyUnreservedBytesAndFolders) {
+    EXPECT_EQ(Gallery::href("Fig-1_a.b~c.svg"), "Fig-1_a.b~c.svg");
     // A colon would make a scheme of the name, and '#', '?' and '%' would cut it.
-    EXPECT_EQ(kestrode::Gallery::href("c:x#y?z%.svg"), "c%3Ax%23y%3Fz%25.svg");
-    EXPECT_EQ(kestrode::Gallery::href("a \"b\" <c>.svg"), "a%20%22b%22%20%3Cc%3E.svg");
-    EXPECT_EQ(kestrode::Gallery::href("\xE5\x9B\xB3.svg"), "%E5%9B%B3.svg");
+    EXPECT_EQ(Gallery::href("c:x#y?z%.svg"), "c%3Ax%23y%3Fz%25.svg");
+    EXPECT_EQ(Gallery::href("a \"b\" <c>.svg"), "a%20%22b%22%20%3Cc%3E.svg");
+    EXPECT_EQ(Gallery::href("\xE5\x9B\xB3.svg"), "%E5%9B%B3.svg");
+    EXPECT_EQ(Gallery::href("1994/a b/F.svg"), "1994/a%20b/F.svg");
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(Header, Title) {
     EXPECT_EQ(l.dec.header.title, "End");
 }
 
-TEST(Header, EveryTruncationEndsCleanly) {
+TEST(Header, EveryTruncationEndsCleanlyAndIsTold) {
     DrawingBuilder d;
     d.title = "cut";
     d.add(line(0, attrs(1, 1), {0, 0}, {100, 100}), {0, 0, 100, 100});
@@ -149,6 +149,11 @@ TEST(Header, EveryTruncationEndsCleanly) {
         Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size));
         ScratchDir dir;
         RunResult r = convert(dir, cut, {"-c", "-m"});
+        // Every cut that gets past the version mark is told; the whole file,
+        // and one without the pad byte behind the last record, read nothing
+        // outside.
+        std::vector<std::string> warnings = take_warnings(r.err);
+        EXPECT_EQ(warnings.empty(), size < 20 || size + 1 >= full.size()) << size;
         if (r.status == 0) {
             // An image cut within its size reads -1 there and is refused.
             EXPECT_TRUE(r.err.empty() || r.err.rfind(image_size, 0) == 0) << size;

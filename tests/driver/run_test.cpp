@@ -36,6 +36,9 @@ std::string expected_banner() {
                           "      --standalone           : 単独で組版できる文書にする (TikZ)\n"
                           "      --output-dir=DIR       : 全ての DRHfile を DIR に変換する\n"
                           "      --jobs=N               : --output-dir で同時に変換する数\n"
+                          "      --strict               : 壊れた図形にも終了状態 1 を返す\n"
+                          "      --force                : --output-dir の他のファイルも置き換える\n"
+                          "      --no-gallery           : --output-dir に HTML の一覧を書かない\n"
                           "      --help                 : ヘルプ (標準出力へ)\n"
                           "      --version              : 版の表示\n">());
 }
@@ -182,4 +185,24 @@ TEST(Run, NameWithoutDotFindsALowerCaseDrawing) {
     // Neither: the message names the upper-case form, as before.
     RunResult missing = run_binary({"none"}, dir.path());
     EXPECT_EQ(missing.err.rfind(sj<"! none.DRH がオープン出来ません\n">(), 0), 0u);
+}
+
+// tpic keeps its rule that the last name wins; TikZ and SVG, whose file
+// holds one drawing, refuse several names and point to --output-dir.
+TEST(Run, SeveralNamesOnlyForTpicOrABatch) {
+    ScratchDir dir;
+    dir.write("A.DRH", one_line_drawing());
+    DrawingBuilder b;
+    b.title = "B";
+    dir.write("B.DRH", b.bytes());
+    RunResult tpic = run_binary({"A", "B"}, dir.path());
+    EXPECT_EQ(tpic.status, 0);
+    EXPECT_EQ(tpic.out, summary("B.DRH", "B", 0, 0, 0, 0, 0));
+    for (const char* format : {"--format=tikz", "--format=svg"}) {
+        RunResult r = run_binary({format, "A", "B", "A"}, dir.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string(sj<"! TikZ と SVG は一度に一つの図形を変換します(3 個の図形は --output-dir=DIR で変換します)\n">()));
+        EXPECT_EQ(run_binary({format, "B"}, dir.path()).status, 0);
+    }
 }

@@ -67,6 +67,7 @@ TEST(GalleryPage, EveryThumbnailShowsItsDrawing) {
     EXPECT_TRUE(xml_well_formed(page, &error)) << error;
 
     std::vector<PageImage> images = page_images(page);
+    std::erase_if(images, [](const PageImage& i) { return i.src.empty(); });  // the viewer's, shown only when open
     std::vector<std::string> expected;
     for (const Drawing& d : drawings)
         if (!d.svg.empty()) expected.push_back(d.svg);

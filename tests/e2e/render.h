@@ -85,8 +85,18 @@ struct SvgWindow {
 };
 std::vector<Raster> render_svgs_chromium(const std::vector<SvgWindow>& svgs, double scale);
 
-// An HTML page, as render_svg_chromium draws an SVG.
-Raster render_html_chromium(const std::string& html_path, int css_width, int css_height, double scale = 1);
+// An HTML page, as render_svg_chromium draws an SVG; `fragment` (with its
+// "#") goes at the end of its address. `seconds`, when given, gets the
+// time from Chromium's start to the screenshot written.
+Raster render_html_chromium(const std::string& html_path, int css_width, int css_height, double scale = 1,
+                            const std::string& fragment = "", double* seconds = nullptr);
+
+// The document of an HTML page once `script` has run at its end and the
+// page has settled, as Chromium prints it, in a window of 1280 x 800 CSS
+// pixels. The script runs in a copy of the page beside it, so that its
+// relative addresses resolve alike; what it does to the document, or a
+// navigation it starts, shows in what comes back.
+std::string page_dom_chromium(const std::string& html_path, const std::string& fragment, const std::string& script);
 
 // Each <img> of an HTML page once Chromium has loaded it, in document
 // order: its src attribute as written and whether it loaded and decoded.

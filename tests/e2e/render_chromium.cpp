@@ -74,7 +74,7 @@ ToolResult chromium(const ToolDir& tmp, std::vector<std::string> extra, const st
 // window is made at least kMinHeight tall and the picture cut to size.
 constexpr int kMinHeight = 240;
 
-Raster screenshot(const std::string& url, int css_width, int css_height, double scale) {
+Raster screenshot(const std::string& url, int css_width, int css_height, double scale, double* seconds = nullptr) {
     if (css_width <= 0 || css_height <= 0 || !(scale > 0)) throw std::invalid_argument("empty Chromium window");
     ToolDir tmp;
     std::string shot = tmp.file("shot.png");
@@ -85,6 +85,7 @@ Raster screenshot(const std::string& url, int css_width, int css_height, double 
                              "--screenshot=" + shot},
                             url);
     if (!r.ok() || !fs::exists(shot)) throw RenderError("chromium", "no screenshot of " + url + "\n" + r.describe());
+    if (seconds != nullptr) *seconds = r.seconds;
     Raster page = Raster::read_png(shot);
     int w = static_cast<int>(std::lround(css_width * scale)), h = static_cast<int>(std::lround(css_height * scale));
     if (page.width() != w || page.height() != static_cast<int>(std::lround(window_height * scale)))
@@ -157,9 +158,31 @@ Raster render_svg_chromium(const std::string& svg_path, int css_width, int css_h
     return screenshot(file_url(svg_path), css_width, css_height, scale);
 }
 
-Raster render_html_chromium(const std::string& html_path, int css_width, int css_height, double scale) {
+Raster render_html_chromium(const std::string& html_path, int css_width, int css_height, double scale,
+                            const std::string& fragment, double* seconds) {
     if (!fs::exists(html_path)) throw RenderError("chromium", "no file " + html_path);
-    return screenshot(file_url(html_path), css_width, css_height, scale);
+    return screenshot(file_url(html_path) + fragment, css_width, css_height, scale, seconds);
+}
+
+std::string page_dom_chromium(const std::string& html_path, const std::string& fragment, const std::string& script) {
+    std::ifstream in(html_path, std::ios::binary);
+    if (!in) throw RenderError("chromium", "no file " + html_path);
+    std::string html{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    html += "\n<script>\n" + script + "\n</script>\n";
+    fs::path probe = fs::path(html_path).parent_path() / (".page-dom-" + std::to_string(getpid()) + ".html");
+    std::ofstream(probe, std::ios::binary) << html;
+    ToolDir tmp;
+    ToolResult r;
+    try {
+        r = chromium(tmp, {"--window-size=1280,800", "--virtual-time-budget=10000", "--dump-dom"},
+                     file_url(probe) + fragment);
+    } catch (...) {
+        fs::remove(probe);
+        throw;
+    }
+    fs::remove(probe);
+    if (!r.ok() || r.out.empty()) throw RenderError("chromium", "no document of " + html_path + "\n" + r.describe());
+    return r.out;
 }
 
 // A copy of the page beside it, so that its relative addresses resolve

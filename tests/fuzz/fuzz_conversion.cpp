@@ -5,13 +5,14 @@
 // one odd option (bit 5, chosen by bits 6 and 7); bytes 2 to 7 the -x, -y
 // and -z values (little-endian words); byte 8 the output: bits 0 and 1 the
 // format (tpic, tikz, svg, or a batch of the drawing beside a good one in
-// the format of bits 6 and 7), bit 2 --color, bit 3 --plain-text, bit 4
-// --encoding=sjis, bit 5 --standalone; the rest is the drawing.
+// the format of bits 6 and 7: tpic, tikz, svg, or svg --strict with both in
+// a folder tree that the batch walks), bit 2 --color, bit 3 --plain-text,
+// bit 4 --encoding=sjis, bit 5 --standalone; the rest is the drawing.
 // Standard output is kept and checked for SVG (valid UTF-8, no control
 // character), standard error is kept to be checked, image files land in a
 // scratch directory that is emptied before every run. Beyond sanitizer findings the target aborts when a run ends
 // with a status other than 0 or 1, a fatal end without a message, a message
-// that is not one, a file outside the scratch directory (its parent and the
+// that is not one (warnings, "NAME: 警告: ...", included), a file outside the scratch directory (its parent and the
 // fuzzer's own current directory are watched), a file that is not
 // a complete image, or a leaked file descriptor.
 #include <cstddef>
@@ -30,6 +31,7 @@
 #include "drawing_builder.h"
 #include "driver/output.h"
 #include "driver/run.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -125,6 +127,14 @@ int16_t word_at(const uint8_t* d, std::size_t at) {
     return static_cast<int16_t>(static_cast<uint16_t>(d[at] | d[at + 1] << 8));
 }
 
+bool is_batch(const uint8_t* d) { return (d[8] & 3) == 3; }
+bool is_svg(const uint8_t* d) { return (d[8] & 3) == 2; }
+bool is_walked(const uint8_t* d) { return is_batch(d) && (d[8] >> 6) == 3; }
+
+// The folder a walked batch is given: the good drawing at its top, the
+// fuzzed one a level below.
+std::string tree() { return g_scratch + "/tree"; }
+
 std::vector<std::string> arguments(const uint8_t* d, const std::string& drawing_arg) {
     std::vector<std::string> args{"kestrode"};
     if (d[1] & 0x10) args.push_back(drawing_arg);
@@ -145,6 +155,7 @@ std::vector<std::string> arguments(const uint8_t* d, const std::string& drawing_
         args.push_back(kFormats[output >> 6]);
         args.push_back("--output-dir=" + g_scratch + "/out");
         args.push_back("--jobs=2");
+        if (is_walked(d)) args.push_back("--strict");
     } else {
         args.push_back(kFormats[output & 3]);
     }
@@ -153,12 +164,9 @@ std::vector<std::string> arguments(const uint8_t* d, const std::string& drawing_
     if (output & 0x10) args.push_back("--encoding=sjis");
     if (output & 0x20) args.push_back("--standalone");
     if (!(d[1] & 0x10)) args.push_back(drawing_arg);
-    if ((output & 3) == 3) args.push_back(g_scratch + "/" + kGood);
+    if ((output & 3) == 3 && !is_walked(d)) args.push_back(g_scratch + "/" + kGood);
     return args;
 }
-
-bool is_batch(const uint8_t* d) { return (d[8] & 3) == 3; }
-bool is_svg(const uint8_t* d) { return (d[8] & 3) == 2; }
 
 // Well-formed UTF-8 without control characters other than line ends and TABs.
 void check_svg_text(const std::string& s) {
@@ -227,10 +235,16 @@ void check_image(const fs::path& path) {
 }
 
 void check_files(const std::string& drawing_file, std::uintmax_t drawing_size, bool batch,
-                 bool command_line_valid) {
+                 bool command_line_valid, bool walked) {
     int images = 0;
     for (const auto& e : fs::directory_iterator(g_scratch)) {
         std::string name = e.path().filename().string();
+        if (walked && name == "tree") {
+            std::error_code ec;
+            if (fs::file_size(tree() + "/sub/" + drawing_file, ec) != drawing_size)
+                finding("the drawing was replaced", drawing_file);
+            continue;
+        }
         if (name == drawing_file) {
             std::error_code ec;
             if (fs::file_size(e.path(), ec) != drawing_size) finding("the drawing was replaced", name);
@@ -253,7 +267,8 @@ void check_files(const std::string& drawing_file, std::uintmax_t drawing_size, b
     if (batch) {
         // Outputs only, whole, and never a temporary file left behind.
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(g_scratch + "/out", ec)) {
+        for (const auto& e : fs::recursive_directory_iterator(g_scratch + "/out", ec)) {
+            if (e.is_directory()) continue;  // a walked tree's folders
             std::string name = e.path().filename().string();
             if (name.empty() || name[0] == '.') finding("temporary file left in the batch", name);
             if (ends_with(name, ".png")) check_whole(e.path(), "\x89PNG\r\n\x1a\n", std::string_view("IEND\xae\x42\x60\x82", 8));
@@ -291,11 +306,22 @@ void check_messages(std::string err, int status, bool help, bool batch) {
     if (status == 0 && banner_shown != help) finding("banner after a run without a fatal error");
     if (status == 1 && err.empty()) finding("status 1 without a message");
     if (!err.empty() && err.back() != '\n') finding("message without its line end", err);
+    static const std::string warning = ": " + std::string(kestrode::sj<"警告: ">());
+    bool last_was_warning = false;
     for (std::size_t at = 0; at < err.size(); at = err.find('\n', at) + 1) {
+        // A warning names the drawing's file and comes before a message that ends the run.
+        std::size_t mark = err.find(warning, at);
+        last_was_warning = !batch && mark < err.find('\n', at);
+        if (last_was_warning) {
+            if (err.compare(at, g_scratch.size(), g_scratch) != 0)
+                finding("warning without the file's name", err.substr(at, 200));
+            continue;
+        }
         if (batch ? err.find("! ", at) < err.find('\n', at) : err.compare(at, 2, "! ") == 0) continue;
         if (batch && err.compare(at, 1, "\n") != 0 && err.find('\n', at) != std::string::npos) continue;
         finding("message line without \"! \"", err.substr(at, 200));
     }
+    if (status == 1 && last_was_warning) finding("warning after the message that ended the run", err);
 }
 
 }  // namespace
@@ -311,9 +337,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The program adds ".DRH" to a name without a dot; the file must be where it looks.
     std::string file_name = arg.find('.') == std::string::npos ? name + ".DRH" : name;
     if (choice >= kNameCount) file_name = "other.DRH";
-    write_file(g_scratch + "/" + file_name, data + kPrefix, size - kPrefix);
-    const bool batch = is_batch(data);
-    if (batch) write_file(g_scratch + "/" + kGood, good_drawing().data(), good_drawing().size());
+    const bool batch = is_batch(data), walked = is_walked(data);
+    if (walked) {
+        // A walk takes only visible names ending in ".drh".
+        if (file_name[0] == '.' || file_name.size() < 4 || file_name.substr(file_name.size() - 4) != ".DRH")
+            file_name = "W.drh";
+        fs::create_directories(tree() + "/sub");
+        write_file(tree() + "/sub/" + file_name, data + kPrefix, size - kPrefix);
+        write_file(tree() + "/" + kGood, good_drawing().data(), good_drawing().size());
+        arg = tree();
+    } else {
+        write_file(g_scratch + "/" + file_name, data + kPrefix, size - kPrefix);
+        if (batch) write_file(g_scratch + "/" + kGood, good_drawing().data(), good_drawing().size());
+    }
 
     std::string err, out_text;
     int status;
@@ -336,7 +372,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (a == "-h" || a == "-q" || a == "-") break;
     }
     check_messages(err, status, help, batch);
-    check_files(file_name, size - kPrefix, batch, valid && !help);
+    check_files(file_name, size - kPrefix, batch, valid && !help, walked);
     if (is_svg(data)) check_svg_text(out_text);
     if (open_descriptors() != descriptors) finding("file descriptor leaked");
     return 0;

@@ -272,6 +272,7 @@ int main(int argc, char** argv) {
         {"svg-af", prefix(kA | kF, 2, 0, 0, 1000, kSvg)},
         {"batch-svg", prefix(0, 0, 0, 0, 1000, kBatch | (2 << 6))},
         {"batch-tikz", prefix(kC, 1, 0, 0, 1000, kBatch | (1 << 6))},
+        {"batch-walked", prefix(0, 1, 0, 0, 1000, kBatch | (3 << 6))},
     };
     int written = 0;
     for (const auto& [name, drawing] : drawings()) {

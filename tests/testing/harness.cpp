@@ -29,6 +29,7 @@ ScratchDir::~ScratchDir() {
 }
 
 void ScratchDir::write(const std::string& name, const build::Bytes& bytes) const {
+    std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
     std::ofstream out(file(name), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -163,6 +164,45 @@ std::string banner(const std::string& program) {
         w.flush();
     }
     return s;
+}
+
+std::vector<std::string> take_warnings(std::string& err) {
+    const std::string mark = ": " + std::string(sj<"警告: ">());
+    std::vector<std::string> warnings;
+    std::string rest;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        std::size_t end = err.find('\n', start);
+        end = end == std::string::npos ? err.size() : end + 1;
+        std::string line = err.substr(start, end - start);
+        std::size_t at = line.find(mark);
+        if (at != std::string::npos && line.back() == '\n')
+            warnings.push_back(line.substr(at + 2, line.size() - at - 3));
+        else
+            rest += line;
+        start = end;
+    }
+    err = rest;
+    return warnings;
+}
+
+std::string cut_warning(int elements) {
+    return std::string(sj<"警告: ">()) + std::to_string(elements) +
+           std::string(sj<" 個の要素がファイルの終わりで切れています">());
+}
+
+std::string outside_warning(int elements) {
+    return std::string(sj<"警告: ">()) + std::to_string(elements) + std::string(sj<" 個の要素がファイルの外にあります">());
+}
+
+std::string directory_warning(int entries, int whole) {
+    return std::string(sj<"警告: 要素の一覧が ">()) + std::to_string(entries) + std::string(sj<" 項目のうち ">()) +
+           std::to_string(whole) + std::string(sj<" 項目で途切れています">());
+}
+
+std::string header_warning(int file_size) {
+    return std::string(sj<"警告: ファイルがヘッダーの途中で終わっています(">()) + std::to_string(file_size) +
+           std::string(sj<" バイト)">());
 }
 
 }  // namespace kestrode::testing

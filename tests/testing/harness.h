@@ -63,6 +63,15 @@ RunResult run_binary(const std::vector<std::string>& args, const std::string& cw
 std::string summary(const std::string& base, const std::string& title, int count, int x0, int y0,
                     int x1, int y1, int scale = 1000, int sx = 0, int sy = 0);
 
+// The warning lines of a run's standard error ("NAME: 警告: TEXT"), as
+// "警告: TEXT" each, taken out of `err`, which keeps the other lines.
+std::vector<std::string> take_warnings(std::string& err);
+// The warnings as the decoder words them.
+std::string cut_warning(int elements);
+std::string outside_warning(int elements);
+std::string directory_warning(int entries, int whole);
+std::string header_warning(int file_size);
+
 // The usage banner for a program name.
 std::string banner(const std::string& program = "kestrode");
 

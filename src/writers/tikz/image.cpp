@@ -53,6 +53,7 @@ void TikzWriter::draw_image(const ImageElement& image) {
     const ImageBitmap& bitmap = *image.bitmap;
     if (bitmap.pixel_width <= 0 || bitmap.rows <= 0) return;  // no file has a picture of no pixels
     std::string stem = next_image_stem();
+    ++tex_nodes_;
     // Both files are written as they are made, holding no copy of either.
     if (!write_side_file_with(ctx_, stem + ".png", [&bitmap](Writer& out) { write_png(bitmap, out); })) return;
     write_side_file_with(ctx_, stem + ".eps", [&bitmap](Writer& out) { write_eps(bitmap, out); });

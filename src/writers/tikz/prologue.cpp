@@ -108,6 +108,9 @@ void TikzWriter::begin_drawing(const DrawingInfo& info) {
                        : "\\documentclass[border=2pt]{standalone}\n\\usepackage{luatexja}\n");
         out_.put("\\usepackage{tikz}\n\\begin{document}\n");
     }
+    stroke_ = colour_ = fill_ = -1;
+    strokes_defined_ = 0;
+    tex_operations_ = tex_nodes_ = 0;
     out_.put(kPictureSetup);
     write_styles();
     // In a document the picture takes the drawing's extent, as tpic's does,
@@ -130,6 +133,7 @@ void TikzWriter::end_drawing() {
     out_.put("\\end{tikzpicture}%\n");
     if (ctx_.options.standalone) out_.put("\\end{document}\n");
     picture_open_ = false;
+    warn_if_too_large();
 }
 
 void TikzWriter::begin_group(const GroupElement& group) {

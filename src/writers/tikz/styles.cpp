@@ -3,8 +3,8 @@
 // that TikZ and SVG draw alike.
 //
 // Dash lengths are written against \pgflinewidth (a dot is a dash as long
-// as the pen is wide), so a line kind's key is set again after every
-// change of pen.
+// as the pen is wide): the picture runs a line kind's key after a pen's
+// and keeps the result for that pair (\KD).
 #include <string>
 
 #include "driver/output.h"
@@ -16,8 +16,18 @@
 namespace kestrode {
 
 // The registers are allocated once per document, the macros are local to
-// the picture. \KV and \KW set a vertical text (one line, paragraph) with
-// \tate where the engine has it, and otherwise turned as tpic turns it
+// the picture. Paths go straight to PGF's system layer: the picture's
+// bounding box is fixed, so the soft path would only be copied once more.
+// \KD{ab}{pen}{kind} runs the two keys once, records what they hand PGF's
+// driver (line width and dash, already in the driver's own terms) and
+// defines \Kab to hand it over again, with \pgflinewidth, which scopes
+// restore; \Kab then costs one literal. With the drivers whose literals
+// are known, \KM and \KL go further: each hands its point to \pgfsys@invoke
+// as \pgfsys@moveto and \pgfsys@lineto would (the same numbers, the
+// operator recorded from them once), past the protocol's buffer, which is
+// always empty at the picture's top level.
+//
+// \KV and \KW set a vertical text (one line, paragraph) with \tate where the engine has it, and otherwise turned as tpic turns it
 // (also under dvips, which misplaces vertical boxes inside PGF's boxes):
 // #1 #2 the turned place, #3 #4 the column's centre, #5 the width, #6 node
 // options, #7 the text. \KR prints U+FFFD, which LuaTeX cannot read as
@@ -32,11 +42,19 @@ const std::string_view kPictureSetup =
     "\\begin{tikzpicture}%\n"
     "\\kestrodeunit=\\kestrodescale pt\\relax\\kestrodeunit=0.07227\\kestrodeunit\n"
     "\\tikzset{x=\\kestrodeunit,y=-\\kestrodeunit}%\n"
-    "\\def\\KM#1 #2 {\\pgfpathqmoveto{#1\\kestrodeunit}{-#2\\kestrodeunit}}%\n"
-    "\\def\\KL#1 #2 {\\pgfpathqlineto{#1\\kestrodeunit}{-#2\\kestrodeunit}}%\n"
-    "\\def\\KC#1 #2 #3 #4 #5 #6 {\\pgfpathqcurveto{#1\\kestrodeunit}{-#2\\kestrodeunit}"
+    "\\def\\Kpgf#1{\\expandafter\\noexpand\\csname pgf#1\\endcsname}%\n"
+    "\\edef\\KM#1 #2 {\\Kpgf{sys@moveto}{#1\\kestrodeunit}{-#2\\kestrodeunit}}%\n"
+    "\\edef\\KL#1 #2 {\\Kpgf{sys@lineto}{#1\\kestrodeunit}{-#2\\kestrodeunit}}%\n"
+    "\\edef\\KC#1 #2 #3 #4 #5 #6 {\\Kpgf{sys@curveto}{#1\\kestrodeunit}{-#2\\kestrodeunit}"
     "{#3\\kestrodeunit}{-#4\\kestrodeunit}{#5\\kestrodeunit}{-#6\\kestrodeunit}}%\n"
-    "\\def\\KS{\\pgfusepathqstroke}\\def\\KF{\\pgfusepathqfill}%\n"
+    "\\edef\\KZ{\\Kpgf{sys@closepath}}\\edef\\KS{\\Kpgf{sys@stroke}}\\edef\\KF{\\Kpgf{sys@fill}}%\n"
+    "\\def\\KD#1#2#3{\\begingroup\\csname pgfsysprotocol@getcurrentprotocol\\endcsname\\Kheld\n"
+    "  \\def\\Kempty{}\\csname pgfsysprotocol@setcurrentprotocol\\endcsname\\Kempty\n"
+    "  \\csname pgfsysprotocol@bufferedtrue\\endcsname\\pgfkeys{/kestrode/#2,/kestrode/#3}%\n"
+    "  \\xdef\\Kgot{\\global\\pgflinewidth=\\the\\pgflinewidth\\relax\n"
+    "    \\Kpgf{sysprotocol@literal}{\\csname pgfsysprotocol@currentprotocol\\endcsname}}%\n"
+    "  \\csname pgfsysprotocol@setcurrentprotocol\\endcsname\\Kheld\\endgroup\n"
+    "  \\expandafter\\let\\csname K#1\\endcsname\\Kgot\\Kgot}%\n"
     "\\def\\KK#1{\\pgfkeys{/kestrode/#1}}%\n"
     "\\def\\KR{\\ifdefined\\directlua\\char\"FFFD \\else\\ifdefined\\XeTeXrevision\\char\"FFFD \\else\n"
     "  \\ifdefined\\kchar\\kchar\"FFFD \\else ?\\fi\\fi\\fi}%\n"
@@ -44,6 +62,22 @@ const std::string_view kPictureSetup =
     "\\def\\Kp#1#2{\\pgfqpoint{\\dimexpr\\kestrodex+#1\\kestroder\\relax}{\\dimexpr\\kestrodey-#2\\kestroder\\relax}}%\n"
     "\\edef\\Kdvips{\\detokenize{pgfsys-dvips.def}}\\edef\\Kdriver{\\detokenize\\expandafter{\\pgfsysdriver}}%\n"
     "\\ifdefined\\tate\\ifx\\Kdriver\\Kdvips\\let\\Ktate\\relax\\else\\let\\Ktate\\tate\\fi\\else\\let\\Ktate\\relax\\fi\n"
+    "\\expandafter\\let\\expandafter\\Kpt\\csname Pgf@geT\\endcsname\n"
+    "\\def\\Krecord#1{\\begingroup\\csname pgfsysprotocol@getcurrentprotocol\\endcsname\\Kheld\n"
+    "  \\def\\Kempty{}\\csname pgfsysprotocol@setcurrentprotocol\\endcsname\\Kempty\n"
+    "  \\csname pgfsysprotocol@bufferedtrue\\endcsname#1\\xdef\\Kgot{\\csname pgfsysprotocol@currentprotocol\\endcsname}%\n"
+    "  \\csname pgfsysprotocol@setcurrentprotocol\\endcsname\\Kheld\\endgroup}%\n"
+    "\\def\\Kop#1 #2 #3 #4\\Kend{#3}%\n"
+    "\\def\\Kxy{\\expandafter\\Kpt\\the\\kestrodex\\space\\expandafter\\Kpt\\the\\kestrodey\\space}%\n"
+    "\\def\\Kdirect#1#2{\\Krecord{\\csname pgfsys@#2\\endcsname{0pt}{0pt}}\\edef#1##1 ##2 {\\kestrodex=##1\\kestrodeunit\n"
+    "  \\kestrodex=0.99627\\kestrodex\\kestrodey=-##2\\kestrodeunit\\kestrodey=0.99627\\kestrodey\n"
+    "  \\Kpgf{sys@invoke}{\\noexpand\\Kxy\\expandafter\\Kop\\Kgot\\Kend\\space}}}%\n"
+    "\\expandafter\\let\\csname Kdirect pgfsys-pdftex.def\\endcsname\\relax\n"
+    "\\expandafter\\let\\csname Kdirect pgfsys-luatex.def\\endcsname\\relax\n"
+    "\\expandafter\\let\\csname Kdirect pgfsys-xetex.def\\endcsname\\relax\n"
+    "\\expandafter\\let\\csname Kdirect pgfsys-dvipdfmx.def\\endcsname\\relax\n"
+    "\\expandafter\\let\\csname Kdirect pgfsys-dvips.def\\endcsname\\relax\n"
+    "\\ifcsname Kdirect \\Kdriver\\endcsname\\Kdirect\\KM{moveto}\\Kdirect\\KL{lineto}\\fi\n"
     "\\long\\def\\KV#1#2#3#4#5#6#7{\\ifx\\Ktate\\relax\n"
     "  \\node[kestrode text,#6,anchor=center,rotate=-90] at (#1,#2) {#7};\\else\n"
     "  \\node[kestrode text,#6,anchor=center] at (#3,#4) {\\hbox{\\tate#7}};\\fi}%\n"

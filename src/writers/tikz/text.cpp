@@ -24,6 +24,7 @@ void TikzWriter::draw_text(const TextElement& text) {
         out_.put(")\n");
     }
     if (text.omitted) return;
+    ++tex_nodes_;
     geometry::TextPlacement place = geometry::text_placement(text);
 
     auto number = [](double v) { return Fixed{v, 2}; };

@@ -1,4 +1,4 @@
-// The TikZ output: one tikzpicture, drawn with PGF's basic layer so that
+// The TikZ output: one tikzpicture, drawn with PGF's system layer so that
 // TeX stays fast on large drawings, and restylable through keys defined
 // once at the top of the picture.
 //
@@ -7,9 +7,11 @@
 // times \kestrodescale) and turn y up. Paths are
 //   \KM x y \KL x y ... \KS        moveto, linetos, stroke
 //   \KC x1 y1 x2 y2 x y            a cubic Bézier (arcs)
+//   \KZ                            close the path
 //   \KF                            fill instead of stroke
-// and a key of /kestrode/ (\KK{thick}, \KK{chain}, \KK{red}) is set only
-// when it changes, so that a run of alike paths costs one key.
+// in PGF's system layer, and a setting is written only when it changes:
+// a pen and line kind pair as one macro (\Kcd: thick chain, see
+// use_stroke), a colour or fill as a key of /kestrode/ (\KK{red}).
 #pragma once
 
 #include <cstdint>
@@ -60,9 +62,11 @@ private:
     // "% " and a comment's label (Shift-JIS), then the colour's name.
     void comment(std::string_view label, uint16_t colour);
     void write_styles();
-    // Keys set only when they change.
-    void use_pen(uint16_t pen);
-    void use_kind(uint16_t kind);
+    // Settings written only when they change. The picture has no scope
+    // around any path, so what was set stays set until the next change.
+    void use_stroke(uint16_t pen, uint16_t kind);
+    // Says on standard error when TeX of fixed memory may not hold the picture.
+    void warn_if_too_large();
     void use_colour(uint16_t colour);
     void use_fill(uint16_t shade, uint16_t colour);
     void use_key(int& current, int wanted, std::string_view setting);  // "\\KK{key}"
@@ -76,7 +80,10 @@ private:
     bool sjis_ = false;
     bool colours_ = false;
     std::unique_ptr<Cp932ToUtf8> to_utf8_;  // for UTF-8 output only
-    int pen_ = -1, kind_ = -1, colour_ = -1, fill_ = -1;
+    int stroke_ = -1, colour_ = -1, fill_ = -1;  // -1: not set in this picture
+    uint32_t strokes_defined_ = 0;
+    // What TeX keeps of the picture: path literals, and nodes (texts, images).
+    long tex_operations_ = 0, tex_nodes_ = 0;  // bit pen * 7 + kind: its \\KD written
     int images_ = 0;
     bool picture_open_ = false;
     std::string scratch_, scratch2_;

@@ -100,7 +100,8 @@ const std::vector<OutputCase> kArcCases = {
      {},
      pn(6) + rt(100, 200, "-0.0175") + ar(100, 200, -1, -1, "-0.0175", "-0.0175") +
          rt(100, 200, "0"),
-     kUnit},
+     kUnit,
+     {cut_warning(1)}},
 };
 
 TEST(ConvertArc, WholeOutputs) {

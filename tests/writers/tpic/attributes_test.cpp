@@ -92,6 +92,9 @@ TEST(Attributes, InvalidValuesStopTheRunBeforeTheElementWritesAnything) {
         file.resize(file.size() - c.cut);
         RunResult r = convert(file, c.options);
         EXPECT_EQ(r.status, 1);
+        // A record cut short is told before the message that ends the run.
+        const bool cut_short = c.cut > 0 || c.bad.size() <= 4;
+        EXPECT_EQ(take_warnings(r.err), cut_short ? std::vector<std::string>{cut_warning(1)} : std::vector<std::string>{});
         EXPECT_EQ(r.err, c.message);
         EXPECT_EQ(r.out, framed(kGoodLineLines, 2, c.options));
     }

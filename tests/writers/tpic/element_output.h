@@ -54,11 +54,13 @@ struct OutputCase {
     std::vector<std::string> options;
     std::string body;
     int16_t unit = 1000;
+    std::vector<std::string> warnings = {};  // of a record cut by the end of the file
 };
 
 inline void expect_output(const OutputCase& c) {
     SCOPED_TRACE(c.name);
     RunResult r = convert(drawing_of(c.records, c.unit), c.options);
+    EXPECT_EQ(take_warnings(r.err), c.warnings);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, framed(c.body, static_cast<int>(c.records.size()), c.options));

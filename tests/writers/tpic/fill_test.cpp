@@ -24,11 +24,13 @@ struct FillCase {
     Bytes drawing;
     std::vector<std::string> options;
     std::string body;
+    std::vector<std::string> warnings = {};
 };
 
 void expect_fill(const FillCase& c) {
     SCOPED_TRACE(c.name);
     RunResult r = convert(c.drawing, c.options);
+    EXPECT_EQ(take_warnings(r.err), c.warnings);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, framed(c.body, 1, c.options));
@@ -108,7 +110,8 @@ TEST(ConvertFill, OutlinesBehindTheFillAndCutByTheEndOfTheFile) {
     uint32_t at = d.next_offset();
     d.list(d.place_fill(0, attrs(0, 0), {at + 30}));
     ASSERT_EQ(d.place(polyline_count(0, attrs(0, 0), 2, {{3, 3}})), at + 30);
-    expect_fill({"behind", d.bytes(), {}, special("sh 1.0") + pa(6, 6) + pa(-2, -2) + pa(6, 6) + kIp});
+    expect_fill({"behind", d.bytes(), {}, special("sh 1.0") + pa(6, 6) + pa(-2, -2) + pa(6, 6) + kIp,
+                 {cut_warning(1)}});
 }
 
 TEST(ConvertFill, AnOutlineOffsetBehindTheEndOfTheFileReadsMinusOne) {
@@ -121,7 +124,7 @@ TEST(ConvertFill, AnOutlineOffsetBehindTheEndOfTheFileReadsMinusOne) {
     put16(r, 32767);
     DrawingBuilder d;
     d.add(r);
-    expect_fill({"outside", d.bytes(), {}, special("sh 1.0") + pa(-2, -2) + kIp});
+    expect_fill({"outside", d.bytes(), {}, special("sh 1.0") + pa(-2, -2) + kIp, {cut_warning(1)}});
 }
 
 TEST(ConvertFill, InsideAGroupAndBeforeAnyPen) {

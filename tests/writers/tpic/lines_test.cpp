@@ -51,7 +51,9 @@ const std::vector<OutputCase> kLineCases = {
     {"a line cut by the end of the file reads -1 for its ends",
      {record(1, {0, attrs(0, 0)})},
      {},
-     pn(6) + pa(-2, -2) + special("fp")},
+     pn(6) + pa(-2, -2) + special("fp"),
+     1000,
+     {cut_warning(1)}},
 };
 
 TEST(ConvertLine, WholeOutputs) {
@@ -87,7 +89,9 @@ const std::vector<OutputCase> kPolylineCases = {
     {"a vertex count beyond the end of the file reads -1 words",
      {polyline_count(0, attrs(0, 0), 3, {{4, 4}})},
      {},
-     pn(6) + pa(8, 8) + pa(-2, -2) + special("fp")},
+     pn(6) + pa(8, 8) + pa(-2, -2) + special("fp"),
+     1000,
+     {cut_warning(1)}},
 };
 
 TEST(ConvertPolyline, WholeOutputs) {

@@ -76,7 +76,9 @@ const std::vector<OutputCase> kPointCases = {
     {"a point cut by the end of the file reads -1 for x and y",
      {record(0, {4, attrs(0, 0)})},
      {},
-     pn(6) + circle(-2, -2, 2)},
+     pn(6) + circle(-2, -2, 2),
+     1000,
+     {cut_warning(1)}},
 };
 
 TEST(ConvertPoint, WholeOutputs) {

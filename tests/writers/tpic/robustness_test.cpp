@@ -131,6 +131,10 @@ TEST(Robustness, SharedSubGroupsEndAtTheAllowance) {
         Bytes file = d.bytes();
         Counted r = run_counted(file, c.options);
         EXPECT_EQ(r.status, 1);
+        std::vector<std::string> warnings = take_warnings(r.err);
+        // The image's empty bitmap runs out of the file at every visit.
+        EXPECT_EQ(warnings, std::string(c.name) == "image" ? std::vector<std::string>{cut_warning(128)}
+                                                           : std::vector<std::string>{});
         EXPECT_EQ(r.err, kTooMuchWork);
         EXPECT_LE(r.out_bytes, 8 * allowance(file));
         EXPECT_LE(r.files.size(), 10u);
@@ -192,6 +196,7 @@ TEST(Robustness, CountsPastTheEndOfTheFile) {
         SCOPED_TRACE("polyline of 65535 vertices in 16 bytes");
         RunResult r = convert(drawing_of({polyline_count(0, attrs(0, 0), 65535, {{3, 4}})}), {});
         EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(take_warnings(r.err), std::vector<std::string>{cut_warning(1)});
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(body(r), pn(6) + pa(6, 8) + pa(-2, -2) + special("fp"));
     }
@@ -209,6 +214,7 @@ TEST(Robustness, CountsPastTheEndOfTheFile) {
         Bytes file = d.bytes();
         Counted r = run_counted(file, {});
         EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(take_warnings(r.err), std::vector<std::string>{cut_warning(1)});
         EXPECT_EQ(r.err, "");
         EXPECT_LE(r.out_bytes, 8 * allowance(file));
     }
@@ -218,6 +224,7 @@ TEST(Robustness, CountsPastTheEndOfTheFile) {
         set16(t, 20, 65535);
         Counted r = run_counted(drawing_of({t}), {});
         EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(take_warnings(r.err), std::vector<std::string>{cut_warning(1)});
         EXPECT_EQ(r.err, "");
         EXPECT_LT(r.out_bytes, 1000u);
     }
@@ -230,6 +237,7 @@ TEST(Robustness, CountsPastTheEndOfTheFile) {
         set16(group, 6, 32767);
         RunResult r = convert(drawing_of({group}), {});
         EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(take_warnings(r.err), std::vector<std::string>{outside_warning(1)});
         EXPECT_EQ(r.err, sjs<"! 点種 に関して不正な値が指定されました(11)\n">());
     }
     {
@@ -240,6 +248,7 @@ TEST(Robustness, CountsPastTheEndOfTheFile) {
         set16(file, 32, 32767);
         Counted r = run_counted(file, {"-c"});
         EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(take_warnings(r.err), (std::vector<std::string>{directory_warning(32767, 1), outside_warning(32767)}));
         EXPECT_EQ(r.err, "");
         EXPECT_LE(r.out_bytes, 8 * allowance(file));
     }
@@ -251,6 +260,7 @@ TEST(Robustness, LargestImageThatTheAllowanceLets) {
     ScratchDir dir;
     RunResult r = convert(dir, drawing_of({image({0, 0, 10, 10}, 32767, 8191, {})}), {});
     EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(take_warnings(r.err), std::vector<std::string>{cut_warning(1)});
     EXPECT_EQ(r.err, "");
     ASSERT_TRUE(dir.exists("T.pbm"));
     std::string pbm = dir.read("T.pbm");

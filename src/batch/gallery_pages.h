@@ -1,0 +1,41 @@
+// The HTML of the gallery's pages: a page of cells with its viewer, and
+// the index of pages. Texts given here are escaped already.
+//
+// Every page is static HTML and CSS that shows and links everything
+// without script; small scripts in plain JavaScript add the filter box
+// and the viewer (gallery_viewer.cpp).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "batch/gallery.h"
+
+namespace kestrode {
+
+struct PageLinks {
+    std::string heading;
+    std::string self;          // this page
+    std::string index;         // empty when this page is the index
+    std::string prev, next;    // neighbouring pages, empty at the ends
+    std::string prev_viewer, next_viewer;  // the drawings before and after this page's, in their viewers
+};
+
+// "FOLDER · 1–200", or the range alone for the archive's top folder.
+std::string page_label(const Gallery::Page& page, const std::string& folder);
+
+// A page, appended to `out`: `cells` and `list` append its cells and the
+// viewer's list where they go, so that the page is made in one string.
+using Appender = std::function<void(std::string& out)>;
+void page_html(std::string& out, const PageLinks& links, const std::string& label, const Gallery::Page& page,
+               const Appender& cells, const Appender& list);
+// The viewer's style, and its part of the page with its list of drawings
+// (a JSON array with an entry per cell).
+std::string_view viewer_style();
+void viewer_html(std::string& out, const PageLinks& links, const Appender& list);
+std::string index_html(const std::string& heading, const std::vector<Gallery::Page>& pages,
+                       const std::vector<std::string>& folders, std::size_t drawings, std::size_t failed,
+                       std::size_t damaged);
+
+}  // namespace kestrode
