@@ -7,7 +7,7 @@
 # The source packages come through apt-get source from a deb-src list made
 # from the machine's own deb entries. That list lives in a temporary file
 # handed to apt with -o options and is gone when the script ends, so the
-# machine's apt configuration never changes. Nothing is fetched from
+# machine's apt configuration never changes, and no root is needed. Nothing is fetched from
 # anywhere but Debian's archive (emscripten's ports would download).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,8 +19,6 @@ if [ -f "$prefix/.done" ]; then
 fi
 # Debian's emscripten needs Debian's acorn when the node on PATH is another.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
 
 work=$(mktemp -d)
 chmod 755 "$work"  # apt downloads as its own user
@@ -58,8 +56,9 @@ sed 's/^/    /' "$srclist"
 # Its own lists and no cache files, so that apt's state for the machine stays as it was.
 apt_opts="-o Dir::Etc::sourcelist=$srclist -o Dir::Etc::sourceparts=- -o Dir::State::Lists=$lists"
 apt_opts="$apt_opts -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache="
+# Its own lists directory needs no root.
 # shellcheck disable=SC2086
-$sudo apt-get $apt_opts update -qq
+apt-get $apt_opts update -qq
 cd "$work"
 # The newest version that the archive really serves: a mirror may list a
 # version (a security update) whose files it does not hold.
@@ -107,7 +106,10 @@ emcmake cmake -S "$psrc" -B "$work/png-build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DSKIP_INSTALL_PROGRAMS=ON \
     -DSKIP_INSTALL_FILES=ON -DZLIB_INCLUDE_DIR="$prefix/include" \
-    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DM_LIBRARY="" >/dev/null
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DM_LIBRARY="" >"$work/png.log" 2>&1 || {
+    cat "$work/png.log" >&2
+    exit 1
+}
 cmake --build "$work/png-build" -j"$(nproc)" >/dev/null
 cmake --install "$work/png-build" >/dev/null
 touch "$prefix/.done"
