@@ -13,7 +13,7 @@ const server = await serve(SITE);
 const browser = await launch();
 try {
   const { page } = await open(browser, server.url);
-  await page.setViewport({ width: 1100, height: 1000 });
+  await page.setViewport({ width: 1100, height: 1080 });
   await page.click('#example');
   await idle(page);
   await (await page.$('#folder')).uploadFile(fixtures);
