@@ -87,6 +87,18 @@ test('names: missing, lower-case, without a dot, more than one', async () => {
   await compare({ name: 'B.DRH', bytes, args: ['--format=svg', '--output-dir=out', '--jobs=1', 'A.DRH'],
     extra: { 'A.DRH': bytes }, ways: ['command'] });
   await compare({ name: '\u56f3.DRH', bytes, args: ['--format=tikz'] });
+  // Folders as input, with damaged drawings and a second run into the
+  // same directory (refused, then forced).
+  const tree = {
+    'arc/1994/FIG.DRH': bytes, 'arc/1994/CUT.DRH': fixture('CUT164.DRH'), 'arc/1995/codes.drh': fixture('CODES.DRH'),
+    'arc/x.txt': new Uint8Array(3), 'arc/empty/README': new Uint8Array(0), 'out/index.html': new Uint8Array(1),
+  };
+  for (const args of [['--format=svg'], ['--format=svg', '--strict'], ['--format=svg', '--force'],
+    ['--format=tikz', '--no-gallery', '--force'], ['--force', '-c']]) {
+    const argv = [...args, '--output-dir=out', '--jobs=1', 'arc'];
+    const d = difference(runProcess(NATIVE(), argv, tree, UTF8), runProcess(COMMAND(), argv, tree, UTF8));
+    assert.equal(d, null, `command: ${argv.join(' ')}: ${d}`);
+  }
   // No drawing named at all.
   for (const argv of [[], ['-c'], ['--'], ['--format=svg', '--output-dir=out']]) {
     const d = difference(runProcess(NATIVE(), argv, {}, UTF8), runProcess(COMMAND(), argv, {}, UTF8));

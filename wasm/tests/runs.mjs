@@ -32,7 +32,10 @@ function listFiles(dir, skip, prefix = '', files = {}) {
 export function runProcess(program, args, drawings, locale) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrode-wasm-'));
   try {
-    for (const [name, bytes] of Object.entries(drawings)) fs.writeFileSync(path.join(dir, name), bytes);
+    for (const [name, bytes] of Object.entries(drawings)) {
+      fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+      fs.writeFileSync(path.join(dir, name), bytes);
+    }
     const r = spawnSync(program, args, {
       cwd: dir,
       env: { PATH: process.env.PATH, ...locale },
