@@ -23,7 +23,7 @@ cd "$out"
 "$build/kestrode" EXAMPLE.DRH > example-plain.tex
 "$build/kestrode" -m EXAMPLE.DRH > example-m.tex
 cp "$src/examples/example.tex" .
-if ! TEXINPUTS="$src/tex:" platex -kanji=sjis -interaction=nonstopmode -halt-on-error example.tex > /dev/null; then
+if ! TEXINPUTS="$build/tex:" platex -kanji=sjis -interaction=nonstopmode -halt-on-error example.tex > /dev/null; then
     cat example.log >&2
     exit 1
 fi

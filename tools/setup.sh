@@ -32,6 +32,7 @@ if [ "$tests" = yes ]; then
     packages="$packages chromium librsvg2-bin libxml2-utils fonts-ipafont-mincho fonts-ipafont-gothic"
     packages="$packages libreoffice-draw inkscape"
     packages="$packages clang libclang-rt-14-dev"
+    packages="$packages locales"  # the sources from which a test compiles a Shift-JIS locale
 fi
 missing=""
 for p in $packages; do

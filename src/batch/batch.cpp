@@ -62,18 +62,18 @@ void write_directory_failure(Writer& err, const std::string& directory, int erro
 void write_block(Writer& err, const std::string& name, const OutputNames::Choice& choice,
                  const std::string& own_stem, const std::string& ext, std::string_view messages) {
     if (choice.renamed) {
-        err.put_verbatim(name);
+        err.put_name(name);
         err.put(sj<": 出力 ">());
-        err.put_verbatim(own_stem + ext);
+        err.put_name(own_stem + ext);
         err.put(choice.input_in_way ? sj<" は変換する図形のファイルなので ">() : sj<" は他の図形の出力と重なるので ">());
-        err.put_verbatim(choice.stem + ext);
+        err.put_name(choice.stem + ext);
         err.put(sj<" とします\n">());
     }
     while (!messages.empty()) {
         std::size_t end = messages.find('\n');
         std::string_view line = messages.substr(0, end);
         messages.remove_prefix(end == std::string_view::npos ? messages.size() : end + 1);
-        err.put_verbatim(name);
+        err.put_name(name);
         err.put_verbatim(": ");
         err.put_verbatim(line);
         err.put_verbatim("\n");
@@ -221,6 +221,7 @@ int run_batch(CommandLine& cl, RunIo& io) {
     const bool fresh = make_directory(dir);
     BatchTarget target;
     target.options = cl.options;
+    target.utf8_messages = io.utf8_messages;
     target.directory = dir == "/" ? dir : dir + "/";
     const bool svg = cl.options.format == OutputFormat::svg;
     target.extension = svg ? ".svg" : ".tex";

@@ -183,6 +183,7 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
     }
     Writer out(file.fd(), Writer::ErrorMode::fatal, path);
     Context ctx(out, err);
+    ctx.utf8_messages = target.utf8_messages;
     ctx.options = target.options;
     ctx.image_directory = directory;
     ctx.output_stem = stem.substr(slash == std::string::npos ? 0 : slash + 1);

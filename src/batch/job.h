@@ -14,6 +14,7 @@ class SideFileClaims;
 
 struct BatchTarget {
     ConverterOptions options;
+    bool utf8_messages = false;  // Context::utf8_messages
     std::string directory;  // the output directory as a prefix ending in "/"
     std::string extension;  // of the main output: ".svg" or ".tex"
     bool unnamed_files = false;  // StagedFile::unnamed_files_available()

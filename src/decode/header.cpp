@@ -17,8 +17,17 @@ namespace kestrode {
 
 namespace {
 
-[[noreturn]] void fail_open(const std::string& path) {
-    throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), true);
+// The legacy message names no reason; a UTF-8 terminal gets one. `error`
+// is an errno value, or 0 for a file that is no regular file.
+[[noreturn]] void fail_open(const Context& ctx, const std::string& path, int error) {
+    if (!ctx.utf8_messages)
+        throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), true);
+    if (error == EISDIR)
+        throw FatalError(std::string(sj<"! ">()), path,
+                         std::string(sj<" はディレクトリです (--output-dir DIR ... で中の図形を変換します)\n">()), false);
+    std::string reason = error == 0 ? std::string(sj<"通常のファイルではありません">()) : reason_of(error);
+    throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません (">()) + reason + ")\n",
+                     false);
 }
 
 bool is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -45,27 +54,36 @@ std::string base_name_of(const std::string& path) {
 
 // A name without any "." gets ".DRH"; drawings copied off old media often
 // have lower-case names, so ".drh" is taken when only that file exists.
-static std::string input_path_of(const std::string& drawing_name) {
+// For a UTF-8 terminal a directory keeps its name when neither file
+// exists, so that the message names what was typed.
+static std::string input_path_of(const std::string& drawing_name, bool utf8_messages) {
     if (drawing_name.find('.') != std::string::npos) return drawing_name;
     std::string upper = drawing_name + ".DRH";
     std::string lower = drawing_name + ".drh";
     struct stat st {};
-    if (::stat(upper.c_str(), &st) != 0 && errno == ENOENT && ::stat(lower.c_str(), &st) == 0)
-        return lower;
+    if (::stat(upper.c_str(), &st) != 0 && errno == ENOENT) {
+        if (::stat(lower.c_str(), &st) == 0) return lower;
+        if (utf8_messages && ::stat(drawing_name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return drawing_name;
+    }
     return upper;
 }
 
 void open_drawing(Decoder& dec, const std::string& drawing_name) {
     Context& ctx = dec.ctx;
-    ctx.input_path = input_path_of(drawing_name);
+    ctx.input_path = input_path_of(drawing_name, ctx.utf8_messages);
 
     // Without blocking: a pipe named like a drawing must not hang the run.
     int fd = ::open(ctx.input_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) fail_open(ctx.input_path);
+    if (fd < 0) fail_open(ctx, ctx.input_path, errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        int error = errno;
         ::close(fd);
-        fail_open(ctx.input_path);
+        fail_open(ctx, ctx.input_path, error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail_open(ctx, ctx.input_path, S_ISDIR(st.st_mode) ? EISDIR : 0);
     }
     // Read, not mapped: a mapped file that another process cuts short while
     // it is converted would end the run with a bus error.
@@ -81,8 +99,9 @@ void open_drawing(Decoder& dec, const std::string& drawing_name) {
         ssize_t n = ::read(fd, input.storage() + got, static_cast<std::size_t>(st.st_size) - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            int error = errno;
             ::close(fd);
-            fail_open(ctx.input_path);
+            fail_open(ctx, ctx.input_path, error);
         }
         if (n == 0) break;  // the file shrank while it was read
         got += static_cast<std::size_t>(n);

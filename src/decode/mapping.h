@@ -17,10 +17,19 @@ struct CoordinateMap {
         : scale(dec.ctx.options.scale),
           unit(dec.header.unit),
           shift_x(dec.ctx.options.shift_x),
-          shift_y(dec.ctx.options.shift_y) {}
+          shift_y(dec.ctx.options.shift_y) {
+        // Where the unit divides twice the scale (the usual 1000 and 1000),
+        // the quotient is a product: a division costs more than the rest of
+        // a vertex. 2 * v * scale stays inside 32 bits but for a scale of
+        // -32768, which keeps the division.
+        const int32_t twice = 2 * int32_t{scale};
+        exact = unit != 0 && scale != INT16_MIN && twice % unit == 0;
+        factor = exact ? twice / unit : 0;
+    }
 
     // A length (radius) scaled like a coordinate, without the shift.
     int16_t length(int16_t v) const {
+        if (exact) return wrap16(int32_t{v} * factor);
         int32_t product = wrap32(int64_t{v} * scale);
         int32_t doubled = wrap32(int64_t{product} * 2);
         return wrap16(div32(doubled, unit));
@@ -29,6 +38,8 @@ struct CoordinateMap {
     Point map(int16_t x, int16_t y) const { return {add16(length(x), shift_x), add16(length(y), shift_y)}; }
 
     int16_t scale, unit, shift_x, shift_y;
+    bool exact;
+    int32_t factor;
 };
 
 inline int16_t scale_length(const Decoder& dec, int16_t v) { return CoordinateMap(dec).length(v); }

@@ -18,6 +18,9 @@ public:
     Context(Writer& out_writer, Writer& err_writer) : out(out_writer), err(err_writer) {}
 
     ConverterOptions options;
+    // The terminal is not Shift-JIS: messages give their reasons; a name
+    // that is a directory gets no ".DRH". Otherwise the legacy behaviour.
+    bool utf8_messages = false;
     std::string input_path;  // the drawing as opened
     std::string base_name;   // input_path behind its last "\" or "/"
     // Directory prefix for files written beside the output (images); empty

@@ -22,7 +22,22 @@ public:
           name_at_(before.size()), name_size_(name.size()), banner_(banner) {}
     // All of it, as one string of bytes.
     const std::string& message() const { return message_; }
+    // Whether the legacy usage banner follows (Shift-JIS terminals).
     bool banner() const { return banner_; }
+    // A usage error (a bad option, no drawing name): the banner follows it
+    // in every locale; elsewhere a UTF-8 terminal gets a hint to --help.
+    bool usage() const { return usage_; }
+    FatalError& as_usage() {
+        usage_ = true;
+        return *this;
+    }
+    // Standard output's reader went away: the run ends without a word.
+    bool quiet() const { return quiet_; }
+    static FatalError closed_pipe() {
+        FatalError e(std::string(), false);
+        e.quiet_ = true;
+        return e;
+    }
     // Writes the message with its name unconverted.
     void write_to(Writer& err) const;
 
@@ -30,7 +45,13 @@ private:
     std::string message_;
     std::size_t name_at_ = 0, name_size_ = 0;
     bool banner_;
+    bool usage_ = false, quiet_ = false;
 };
+
+// Why a file could not be opened or written, from errno, in Shift-JIS like
+// every message: Japanese for the common cases, the C library's words for
+// the rest. For UTF-8 terminals; the legacy messages give no reason.
+std::string reason_of(int error);
 
 // "! メモリーが足りません", with the banner.
 [[noreturn]] void fail_out_of_memory();

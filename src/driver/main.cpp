@@ -22,7 +22,8 @@ bool is_terminal(int fd) { return ::isatty(fd) == 1; }
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A closed pipe shows as a write error with a message, not a silent death.
+    // A closed pipe shows as a write error, which ends the run quietly with
+    // status 1 (not death by the signal), the same in-process and in WebAssembly.
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv, argv + argc);
     kestrode::Writer out(1, kestrode::Writer::ErrorMode::fatal,

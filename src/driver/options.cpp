@@ -30,7 +30,7 @@ int16_t option_value(const std::string& arg) {
 }
 
 [[noreturn]] void fail_option(const std::string& arg) {
-    throw FatalError(std::string(sj<"! オプションが不正です => ">()), arg, "\n", true);
+    throw FatalError(std::string(sj<"! オプションが不正です => ">()), arg, "\n", true).as_usage();
 }
 
 enum class Long { format, encoding, plain_text, color, standalone, output_dir, jobs, help, version, strict, force, no_gallery };
@@ -169,7 +169,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             default: fail_option(arg);
         }
     }
-    if (cl.drawing_name.empty()) throw FatalError(std::string(sj<"! DRHfile を指定して下さい\n">()), true);
+    if (cl.drawing_name.empty())
+        throw FatalError(std::string(sj<"! DRHfile を指定して下さい\n">()), true).as_usage();
     return cl;
 }
 

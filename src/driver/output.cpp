@@ -102,7 +102,31 @@ void Writer::put_unconverted(std::string_view s) {
     write_out(s.data(), s.size());
 }
 
+void Writer::put_name(std::string_view s) {
+    if (!utf8_) return put_verbatim(s);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        bool c1 = c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                  static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+        if (c < 0x20 || c == 0x7F || c1) {
+            for (std::size_t k = 0; k < (c1 ? 2u : 1u); ++k) {
+                auto b = static_cast<unsigned char>(s[i + k]);
+                shown += "\\x";
+                shown += kHex[b >> 4];
+                shown += kHex[b & 15];
+            }
+            i += c1 ? 1 : 0;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    put_verbatim(shown);
+}
+
 void Writer::transcode_from_sjis(bool on) {
+    utf8_ = on;
     if (on == (transcoder_ != nullptr)) return;
     drain(true);
     if (!on) {
@@ -136,6 +160,14 @@ void Writer::write_out(const char* data, std::size_t size) {
     }
     if (error_ != 0 && mode_ == ErrorMode::fatal) {
         mode_ = ErrorMode::remember;  // the message itself must not throw again
+        // The reader of a pipe has gone: stop at once, as other tools do, quietly.
+        if (error_ == EPIPE) throw FatalError::closed_pipe();
+        if (explain_) {
+            std::string after = std::string(sj<" に書き込めません (">()) + reason_of(error_) + ")\n";
+            // Standard output's name is a word of the message; a file's is a name as typed.
+            if (fd_ == 1) throw FatalError(std::string(sj<"! 標準出力">()) + after, false);
+            throw FatalError(std::string(sj<"! ">()), name_, after, false);
+        }
         std::string message(sj<"! ">());
         message += name_;
         message += sj<" に書き込めません(">();

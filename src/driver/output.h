@@ -101,6 +101,14 @@ public:
     // bytes stay Shift-JIS.
     void transcode_from_sjis(bool on);
     bool transcoding() const { return transcoder_ != nullptr; }
+    // A name as it was typed or found (a file name, an argument): its bytes
+    // unconverted. For a UTF-8 terminal a control byte (and a C1 control)
+    // is shown escaped, \x1f, so that a name cannot break the message's line
+    // or drive the terminal; a Shift-JIS terminal gets the legacy bytes.
+    void put_name(std::string_view s);
+    // For a UTF-8 terminal: a failed write's fatal message gives its reason
+    // in Japanese and in the new wording; otherwise the legacy one.
+    void explain_errors(bool on) { explain_ = on; }
     // Bytes already in the terminal's encoding, such as a file name as it was
     // typed: never converted. Without conversion, the same as put().
     void put_verbatim(std::string_view s) {
@@ -204,6 +212,8 @@ private:
     int fd_ = -1;
     std::string* sink_ = nullptr;
     ErrorMode mode_ = ErrorMode::remember;
+    bool utf8_ = false;     // transcode_from_sjis(true) was asked for
+    bool explain_ = false;  // explain_errors(true)
     std::string name_;
     char* buffer_;
     std::size_t used_ = 0;

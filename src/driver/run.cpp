@@ -19,16 +19,19 @@ namespace kestrode {
 void FatalError::write_to(Writer& err) const {
     std::string_view m = message_;
     err.put(m.substr(0, name_at_));
-    err.put_verbatim(m.substr(name_at_, name_size_));
+    err.put_name(m.substr(name_at_, name_size_));
     err.put(m.substr(name_at_ + name_size_));
 }
 
 void fail_out_of_memory() { throw FatalError(std::string(sj<"! メモリーが足りません\n">()), true); }
 
-void print_usage(Writer& err, const std::string& program_name) {
+void print_usage(Writer& err, const std::string& program_name, bool utf8) {
+    if (utf8) err.put(sj<"kestrode " KESTRODE_VERSION ": 花子 Ver1 の図形 (.DRH) を tpic, TikZ, SVG に変換します\n">());
     err.put(sj<"\n 花子 Ver1 (.DRH 形式) => LaTeX + tpic 図形コンバータ\n">());
     err.put("                Ver 1.5 <Aug. 12 1993>\n\n");
-    err.line(" Usage : ", program_name, " [-option(s)] DRHfile\n");
+    err.put(" Usage : ");
+    err.put_name(program_name);  // as the shell gave it, never converted
+    err.put(" [-option(s)] DRHfile\n");
     err.put(sj<"      -xnnn : 図形を X 方向に nnn [milli-inch] シフト\n"
                "      -ynnn : 図形を Y 方向に nnn [milli-inch] シフト\n"
                "      -znnn : 図形を nnn/1000 倍に拡大/縮小\n"
@@ -74,17 +77,18 @@ void convert_drawing(Context& ctx, const std::string& drawing_name) {
 
 int run(const std::vector<std::string>& args, RunIo& io) {
     std::string program_name = program_name_of(args.empty() ? std::string() : args[0]);
+    io.out.explain_errors(io.utf8_messages);
     int status = 0;
     try {
         try {
             CommandLine cl = parse_command_line(args);
             if (cl.help && cl.help_on_stdout) {
                 io.out.transcode_from_sjis(io.utf8_messages);
-                print_usage(io.out, program_name);
+                print_usage(io.out, program_name, io.utf8_messages);
                 io.out.flush();
                 io.out.transcode_from_sjis(false);
             } else if (cl.help) {
-                print_usage(io.err, program_name);
+                print_usage(io.err, program_name, io.utf8_messages);
             } else if (cl.version) {
                 io.out.put("kestrode " KESTRODE_VERSION "\n");
             } else if (!cl.output_dir.empty()) {
@@ -99,6 +103,7 @@ int run(const std::vector<std::string>& args, RunIo& io) {
             } else {
                 Context ctx(io.out, io.err);
                 ctx.options = cl.options;
+                ctx.utf8_messages = io.utf8_messages;
                 ctx.image_directory = io.image_directory;
                 convert_drawing(ctx, cl.drawing_name);
                 if (cl.strict && !ctx.warnings.empty()) status = 1;
@@ -114,8 +119,16 @@ int run(const std::vector<std::string>& args, RunIo& io) {
         } catch (const FatalError&) {
             // standard output is lost; the first message stands
         }
-        e.write_to(io.err);
-        if (e.banner()) print_usage(io.err, program_name);
+        if (!e.quiet()) {
+            e.write_to(io.err);
+            if (!io.utf8_messages) {
+                if (e.banner()) print_usage(io.err, program_name, false);
+            } else if (e.usage()) {
+                print_usage(io.err, program_name, true);
+            } else {
+                io.err.put(sj<"使い方は kestrode --help で表示します\n">());
+            }
+        }
     }
     if (io.out.failed() && status == 0) status = 1;
     io.err.flush();

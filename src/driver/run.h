@@ -24,7 +24,9 @@ struct RunIo {
 // a fatal error or when standard output could not be written.
 int run(const std::vector<std::string>& args, RunIo& io);
 
-void print_usage(Writer& err, const std::string& program_name);
+// The usage banner; for a UTF-8 terminal it opens with a line naming
+// kestrode, its version and its outputs.
+void print_usage(Writer& err, const std::string& program_name, bool utf8 = false);
 
 class Context;
 // One drawing through the decoder and the writer of ctx.options.format.

@@ -1,6 +1,7 @@
 #include "image/side_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include "batch/ownership.h"
 #include "batch/staged_file.h"
 #include "driver/context.h"
+#include "driver/fatal.h"
 #include "text/sjis.h"
 
 namespace kestrode {
@@ -21,10 +23,16 @@ bool Context::is_input_file(const std::string& path) const {
 
 namespace {
 
-void report(Context& ctx, const std::string& name, std::string_view what) {
+// `what` ends in "\n". A UTF-8 terminal also gets the reason: errno's, or
+// for error 0 that the name is taken (the drawing, an earlier file).
+void report(Context& ctx, const std::string& name, std::string_view what, int error) {
     ctx.err.put(sj<"! ">());
-    ctx.err.put_verbatim(name);  // made from the drawing's name as it was typed
-    ctx.err.put(what);
+    ctx.err.put_name(name);  // made from the drawing's name as it was typed
+    if (!ctx.utf8_messages) return ctx.err.put(what);
+    ctx.err.put(what.substr(0, what.size() - 1));
+    ctx.err.put(" (");
+    ctx.err.put(error == 0 ? std::string(sj<"既に使われている名前です">()) : reason_of(error));
+    ctx.err.put(")\n");
 }
 
 // Names are made by the writers from the drawing's base name; anything
@@ -34,10 +42,12 @@ bool plain_name(const std::string& name) {
            name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
 
-bool put_all(int fd, const std::function<void(Writer&)>& fill, const std::string& name) {
+// The errno of the first failed write, or 0.
+int put_all(int fd, const std::function<void(Writer&)>& fill, const std::string& name) {
     Writer out(fd, Writer::ErrorMode::remember, name);
     fill(out);
-    return out.flush();
+    out.flush();
+    return out.error();
 }
 
 }  // namespace
@@ -54,7 +64,7 @@ bool write_side_file_with(Context& ctx, const std::string& name, const std::func
                    ctx.written_files.end();
     if (!plain_name(name) || earlier || ctx.is_input_file(path) ||
         (ctx.claim_side_file && !ctx.claim_side_file(name))) {
-        report(ctx, name, sj<" がオープン出来ません\n">());
+        report(ctx, name, sj<" がオープン出来ません\n">(), 0);
         return false;
     }
     // A plain file is written under a temporary name and renamed, so that
@@ -65,35 +75,33 @@ bool write_side_file_with(Context& ctx, const std::string& name, const std::func
     bool present = ::lstat(path.c_str(), &st) == 0;
     if (present && ctx.keep_foreign_files && look_at_output(path) == OutputSlot::foreign)
         throw foreign_file_error(path);
-    bool ok;
     if (present && !S_ISREG(st.st_mode)) {
         int fd = S_ISDIR(st.st_mode) ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) {
-            report(ctx, name, sj<" がオープン出来ません\n">());
+            report(ctx, name, sj<" がオープン出来ません\n">(), S_ISDIR(st.st_mode) ? EISDIR : errno);
             return false;
         }
-        ok = put_all(fd, fill, name);
-        if (::close(fd) != 0) ok = false;
-        if (!ok) {
+        int error = put_all(fd, fill, name);
+        if (::close(fd) != 0 && error == 0) error = errno;
+        if (error != 0) {
             ::unlink(path.c_str());
-            report(ctx, name, sj<" に書き込めません\n">());
+            report(ctx, name, sj<" に書き込めません\n">(), error);
             return false;
         }
     } else {
         StagedFile file;
         if ((present && ::access(path.c_str(), W_OK) != 0) || !file.open(ctx.image_directory)) {
-            report(ctx, name, sj<" がオープン出来ません\n">());
+            report(ctx, name, sj<" がオープン出来ません\n">(), errno);
             return false;
         }
-        ok = put_all(file.fd(), fill, name);
-        if (!ok) {
+        if (int error = put_all(file.fd(), fill, name); error != 0) {
             file.discard();
-            report(ctx, name, sj<" に書き込めません\n">());
+            report(ctx, name, sj<" に書き込めません\n">(), error);
             return false;
         }
         if (!file.commit(path, ctx.keep_foreign_files)) {
             if (file.refused()) throw foreign_file_error(path);
-            report(ctx, name, sj<" がオープン出来ません\n">());
+            report(ctx, name, sj<" がオープン出来ません\n">(), errno);
             return false;
         }
     }

@@ -38,6 +38,26 @@ TEST(Mapping, MapPoint) {
     }
 }
 
+// Where the unit divides twice the scale the mapping multiplies instead of
+// dividing: the same low 16 bits for every coordinate, at the edges too.
+TEST(Mapping, ProductEqualsQuotient) {
+    const int16_t pairs[][2] = {  // unit, scale
+        {1000, 1000}, {1, 1000}, {-1, 1000}, {2, 32767}, {1, 32767}, {-1, -32767}, {1, -32768},
+        {-1, -32768}, {2, -32768}, {-32768, -32768}, {1000, 500}, {500, -1000}, {7, 0}, {-2, 1},
+    };
+    for (const auto& [unit, scale] : pairs) {
+        LoneContext lone;
+        lone.dec.header.unit = unit;
+        lone.ctx.options.scale = scale;
+        const CoordinateMap map(lone.dec);
+        for (int v = -32768; v <= 32767; ++v) {
+            const int32_t doubled = wrap32(int64_t{wrap32(int64_t{v} * scale)} * 2);
+            const int16_t want = wrap16(div32(doubled, unit));
+            ASSERT_EQ(map.length(static_cast<int16_t>(v)), want) << unit << " " << scale << " " << v;
+        }
+    }
+}
+
 TEST(Mapping, ExtentAndSummary) {
     DrawingBuilder d;
     d.title = "Plan";

@@ -1,7 +1,7 @@
 // Standard output that cannot be written: a full device and a pipe without
-// a reader. The converted text is lost, so the run must say so and end with
-// status 1, whether the error shows in the middle of the run or only when
-// the last buffer is flushed.
+// a reader. The converted text is lost, so the run ends with status 1,
+// whether the error shows in the middle of the run or only when the last
+// buffer is flushed; a full device says so.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -52,7 +52,7 @@ RunResult run_into_closed_pipe(const std::vector<std::string>& args, const Scrat
         std::vector<char*> argv{binary.data()};
         for (auto& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);
-        ::setenv("LC_ALL", "C", 1);  // messages in Shift-JIS
+        ::setenv("LC_ALL", "ja_JP.SJIS", 1);  // the legacy messages
         ::execv(binary.c_str(), argv.data());
         _exit(127);
     }
@@ -103,6 +103,8 @@ TEST(OutputErrors, BannerNeedsNoStandardOutput) {
     EXPECT_EQ(r.err, banner());
 }
 
+// A reader that went away is no error to report: the run stops quietly,
+// with status 1, whether the pipe closes at the last flush or in mid-run.
 TEST(OutputErrors, ClosedPipe) {
     for (bool long_output : {false, true}) {
         SCOPED_TRACE(long_output ? "long output" : "short output");
@@ -110,7 +112,7 @@ TEST(OutputErrors, ClosedPipe) {
         dir.write("T.DRH", long_output ? long_drawing() : drawing_of({point(0, attrs(0, 0), 1, 1)}));
         RunResult r = run_into_closed_pipe({"T.DRH"}, dir);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, cannot_write(EPIPE));
+        EXPECT_EQ(r.err, "");
     }
 }
 

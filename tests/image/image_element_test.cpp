@@ -330,7 +330,7 @@ RunResult run_limited(const ScratchDir& dir, std::size_t limit_bytes) {
         ::dup2(err, 2);
         std::string binary = KESTRODE_BINARY, arg = "T.DRH";
         char* argv[] = {binary.data(), arg.data(), nullptr};
-        ::setenv("LC_ALL", "C", 1);  // messages in Shift-JIS
+        ::setenv("LC_ALL", "ja_JP.SJIS", 1);  // the legacy messages
         ::execv(binary.c_str(), argv);
         _exit(127);
     }

@@ -106,8 +106,9 @@ RunResult run_binary(const std::vector<std::string>& args, const std::string& cw
         if (!stdout_path.empty()) target = ::open(stdout_path.c_str(), O_WRONLY);
         ::dup2(target, 1);
         ::dup2(err_fd, 2);
-        // Messages follow the locale; the exact-byte tests expect Shift-JIS.
-        ::setenv("LC_ALL", "C", 1);
+        // Messages follow the locale; the exact-byte tests expect the legacy
+        // Shift-JIS bytes, which a Shift-JIS locale keeps (installed or not).
+        ::setenv("LC_ALL", "ja_JP.SJIS", 1);
         for (const std::string& e : environment) {
             std::size_t eq = e.find('=');
             if (eq == std::string::npos) ::unsetenv(e.c_str());

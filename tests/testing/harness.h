@@ -54,8 +54,8 @@ RunResult convert(const build::Bytes& drawing, const std::vector<std::string>& o
 // to a file (for example /dev/full) instead of being captured.
 RunResult run_binary(const std::vector<std::string>& args, const std::string& cwd,
                      const std::string& stdout_path = "");
-// Same, with the child's environment changed after the LC_ALL=C that every
-// run gets: "NAME=value" sets a variable, a bare "NAME" removes it.
+// Same, with the child's environment changed after the LC_ALL=ja_JP.SJIS
+// (the legacy messages) that every run gets: "NAME=value" sets a variable, a bare "NAME" removes it.
 RunResult run_binary(const std::vector<std::string>& args, const std::string& cwd,
                      const std::string& stdout_path, const std::vector<std::string>& environment);
 

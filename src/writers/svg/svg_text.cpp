@@ -15,6 +15,7 @@
 //   turn gives. A text with turned glyphs is a group: the upright glyphs'
 //   <text> and one turned <text> for each run of turned ones.
 #include <cmath>
+#include <cstring>
 
 #include "driver/context.h"
 #include "text/text_units.h"
@@ -112,38 +113,59 @@ void SvgWriter::draw_text(const TextElement& t) {
     out.put("</text>\n");
 }
 
+namespace {
+
+char* append(char* p, std::string_view s) {
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+}
+
+// A few bytes, where a call to memcpy costs more than the copy.
+char* append_short(char* p, std::string_view s) {
+    for (char c : s) *p++ = c;
+    return p;
+}
+
+}  // namespace
+
+// A glyph at a time into room in the buffer, a column's x written once: a
+// vertical text is a tag for every character.
 void SvgWriter::put_vertical() {
     Writer& out = out_;
     bool upright = false, turned = false;
     for (const VerticalGlyph& g : glyphs_) (g.turned ? turned : upright) = true;
     out.put(turned ? "<g class=\"t\">" : "<text class=\"t\">");
     put_comment_desc();
+    constexpr std::size_t kTagRoom = 3 * kNumberRoom + 48;
     if (upright || !turned) {
         if (turned) out.put("<text>");
+        char x[kNumberRoom];
+        std::string_view x_text;
+        double x_of = 0;
         for (const VerticalGlyph& g : glyphs_) {
             if (g.turned) continue;
-            out.put("<tspan x=\"");
-            put_number(out, g.x);
-            out.put("\" y=\"");
-            put_number(out, g.y);
-            out.put("\">");
-            out.put(g.chars);
-            out.put("</tspan>");
+            if (x_text.empty() || g.x != x_of) {
+                x_of = g.x;
+                x_text = std::string_view(x, static_cast<std::size_t>(format_number(x, g.x) - x));
+            }
+            char* p = append(out.room(kTagRoom + g.chars.size()), "<tspan x=\"");
+            p = append(append_short(p, x_text), "\" y=\"");
+            p = append(format_number(p, g.y), "\">");
+            p = append(append_short(p, g.chars), "</tspan>");
+            out.commit(p);
         }
         out.put("</text>");
     }
     for (const VerticalGlyph& g : glyphs_) {
         if (!g.turned) continue;
-        out.put("<text transform=\"rotate(90 ");
-        put_number(out, g.x);
-        out.put(' ');
-        put_number(out, g.y);
-        out.put(")\" x=\"");
-        put_number(out, g.x);
-        out.put("\" y=\"");
-        put_number(out, g.y);
-        out.put("\">");
-        out.put(g.chars);
+        char* p = append(out.room(kTagRoom), "<text transform=\"rotate(90 ");
+        p = format_number(p, g.x);
+        *p++ = ' ';
+        p = append(format_number(p, g.y), ")\" x=\"");
+        p = append(format_number(p, g.x), "\" y=\"");
+        p = append(format_number(p, g.y), "\">");
+        out.commit(p);
+        out.put(g.chars);  // a run may be long
         out.put("</text>");
     }
     if (turned) out.put("</g>");

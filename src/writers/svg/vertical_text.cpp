@@ -1,6 +1,7 @@
 #include "writers/svg/vertical_text.h"
 
 #include <algorithm>
+#include <array>
 
 #include "writers/svg/text_metrics.h"
 
@@ -30,13 +31,25 @@ constexpr char32_t kSmall[] = {
 // left quarter of their cell to the upper right one; small kana a little.
 constexpr double kMovedRight = 0.65, kMovedUp = 0.7, kNudged = 0.1;
 
-Form form_of(char32_t c) {
-    if (c >= 0x4E00 && c < 0xFF00) return Form::upright;  // the ideographs: the common case
+constexpr Form look_up(char32_t c) {
     if (c < 0x100 || c == 0x203E || (c >= 0xFF61 && c <= 0xFF9F)) return Form::sideways;
     if (std::binary_search(std::begin(kTurned), std::end(kTurned), c)) return Form::turned;
     if (c == 0x3001 || c == 0x3002 || c == 0xFF0C || c == 0xFF0E) return Form::moved;  // 、。，．
     if (std::binary_search(std::begin(kSmall), std::end(kSmall), c)) return Form::nudged;
     return Form::upright;
+}
+
+// The forms of the kana block, which the texts hold as often as ideographs.
+constexpr auto kKanaForms = [] {
+    std::array<Form, 256> forms{};
+    for (char32_t c = 0; c < 256; ++c) forms[c] = look_up(0x3000 + c);
+    return forms;
+}();
+
+Form form_of(char32_t c) {
+    if (c >= 0x4E00 && c < 0xFF00) return Form::upright;  // the ideographs: the common case
+    if (c >= 0x3000 && c < 0x3100) return kKanaForms[c - 0x3000];
+    return look_up(c);
 }
 
 // The character at the start of `s` (an escape stands for one ASCII
