@@ -49,8 +49,9 @@ function unescapeXml(s) {
   });
 }
 
-// The messages of a run, without the usage banner that follows a fatal
-// one: the banner begins with an empty line.
+// The messages of a run, without what is for a terminal: the usage banner
+// that follows a fatal one (it begins with an empty line) and the line that
+// points at --help.
 export function messagesOf(stderr) {
   const out = [];
   for (const line of stderr.replace(/\r\n/g, '\n').split('\n')) {
@@ -59,6 +60,7 @@ export function messagesOf(stderr) {
       continue;
     }
     if (/^\s*Usage\s*:/.test(line)) break;
+    if (/\skestrode --help\s/.test(line)) continue;
     out.push(line);
   }
   return out;

@@ -42,7 +42,9 @@ describe('the served page', () => {
       const cell = shown[i];
       assert.equal(cell.failed, native.status !== 0, path);
       if (native.status !== 0) {
-        assert.equal(cell.message, native.stderr.split('\n')[0], path);
+        // What the binary says, less what is for a terminal.
+        const said = native.stderr.split('\n\n')[0].split('\n').filter((l) => l !== '' && !l.includes('kestrode --help'));
+        assert.equal(cell.message, said.join(' '), path);
       } else {
         // Damaged drawings convert, with what was wrong, marked.
         const said = native.stderr.split('\n\n')[0].split('\n').filter((l) => l !== '');

@@ -54,6 +54,8 @@ test('the summary and the messages are read from the outputs', () => {
     ' Usage : kestrode [-option(s)] DRHfile\n';
   assert.deepEqual(messagesOf(banner), ['! 花子 Ver1 以外は処理できません']);
   assert.deepEqual(messagesOf('warning one\nwarning two\n'), ['warning one', 'warning two']);
+  assert.deepEqual(messagesOf('! 花子 Ver1 以外は処理できません\n使い方は kestrode --help で表示します\n'),
+    ['! 花子 Ver1 以外は処理できません']);
   assert.deepEqual(messagesOf(''), []);
 });
 
