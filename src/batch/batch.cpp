@@ -44,16 +44,27 @@ bool make_directory(const std::string& dir) {
     struct stat st {};
     if (error == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     std::string after(sj<" が作成出来ません(">());
-    after += error == ENOENT ? std::string(sj<"上のフォルダがありません">())
-                             : failure_reason(error == EEXIST ? ENOTDIR : error);
+    if (error == ENOENT)
+        after += sj<"上のフォルダがありません">();
+    else if (error == EEXIST)
+        after += sj<"ディレクトリではありません">();
+    else
+        after += reason_of(error);
     after += ")\n";
     throw FatalError(std::string(sj<"! ">()), dir, after, false);
 }
 
 void write_directory_failure(Writer& err, const std::string& directory, int error) {
     err.put(sj<"! ">());
-    err.put_verbatim(directory);
-    err.line(sj<" に書き込めません(">(), failure_reason(error), ")\n");
+    err.put_name(directory);
+    err.line(sj<" に書き込めません(">(), reason_of(error), ")\n");
+}
+
+// "! PAGE がオープン出来ません(REASON)": the page's name as typed.
+void page_failure(Writer& err, const std::string& page, std::string_view what, const std::string& reason) {
+    err.put(sj<"! ">());
+    err.put_name(page);
+    err.line(what, reason, ")\n");
 }
 
 // The block of one drawing: the note of its new name, if any, and every
@@ -264,7 +275,8 @@ int run_batch(CommandLine& cl, RunIo& io) {
                 write_directory_failure(io.err, dir, error);  // nothing else could be written either
                 return 1;
             }
-            io.err.line(sj<"! ">(), page, sj<" がオープン出来ません\n">());
+            page_failure(io.err, page, sj<" がオープン出来ません(">(),
+                         input ? std::string(sj<"変換する図形のファイルです">()) : reason_of(error));
             status = 1;
             gallery.reset();
         }
@@ -304,7 +316,7 @@ int run_batch(CommandLine& cl, RunIo& io) {
         if (gallery->failed_page_foreign())
             foreign_file_error(gallery->failed_page()).write_to(io.err);
         else
-            io.err.line(sj<"! ">(), gallery->failed_page(), sj<" に書き込めません\n">());
+            page_failure(io.err, gallery->failed_page(), sj<" に書き込めません(">(), reason_of(gallery->failed_error()));
         status = 1;
     }
     const std::size_t failed = batch.failed.load(), damaged = batch.damaged.load();

@@ -1,6 +1,7 @@
 #include "batch/gallery.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <unistd.h>
 
 #include "batch/gallery_pages.h"
@@ -29,13 +30,13 @@ bool Gallery::open() {
 
 int Gallery::write(const std::string& name, const std::string& html) const {
     StagedFile file;
-    if (!file.open(directory_, unnamed_files_)) return 1;
+    if (!file.open(directory_, unnamed_files_)) return errno;
     Writer out(file.fd(), Writer::ErrorMode::remember, name);
     out.put(html);
-    if (!out.flush()) return 1;
+    if (!out.flush()) return out.error();
     // Only a page kestrode wrote is replaced, unless --force.
     if (file.commit(directory_ + name, keep_foreign_)) return 0;
-    return file.refused() ? 2 : 1;
+    return file.refused() ? -1 : errno;
 }
 
 // Pages are written by the worker that finished them, after it lets go of
@@ -47,7 +48,8 @@ void Gallery::write_ready(std::vector<Ready>& ready) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!failed_page_.empty()) continue;
         failed_page_ = directory_ + page.name;
-        failed_foreign_ = failure == 2;
+        failed_foreign_ = failure < 0;
+        failed_error_ = failure;
     }
     ready.clear();
 }

@@ -97,6 +97,8 @@ public:
     const std::string& failed_page() const { return failed_page_; }
     // Whether that page was left alone as a file kestrode did not write.
     bool failed_page_foreign() const { return failed_foreign_; }
+    // Otherwise why it could not be written: an errno value.
+    int failed_error() const { return failed_error_; }
 
     // The archive's name: the directory's last component, "." and ".."
     // resolved to the directory they stand for.
@@ -124,7 +126,7 @@ private:
     struct Ready {
         std::string name, html;
     };
-    // 0 when written, else 1, or 2 when a file of that name was left alone.
+    // 0 when written, else errno, or -1 when a file of that name was left alone.
     int write(const std::string& name, const std::string& html) const;
     void write_ready(std::vector<Ready>& ready);
     std::vector<Ready> ready_;  // pages made, for the worker that made them to write
@@ -144,6 +146,7 @@ private:
     std::size_t failed_ = 0, damaged_ = 0;
     std::string failed_page_;
     bool failed_foreign_ = false;
+    int failed_error_ = 0;
     bool unnamed_files_ = false;
     bool keep_foreign_ = true;
 };

@@ -108,17 +108,20 @@ std::string Gallery::text(std::string_view bytes, bool sjis, Cp932ToUtf8& utf8) 
 
 void Gallery::append_href(std::string& out, std::string_view file) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (char ch : file) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-        if (unreserved) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
+    auto unreserved = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               c == '_' || c == '~' || c == '/';
+    };
+    // Runs of unreserved bytes go in at once: most paths are nothing else.
+    for (std::size_t i = 0; i < file.size();) {
+        std::size_t run = i;
+        while (run < file.size() && unreserved(static_cast<unsigned char>(file[run]))) ++run;
+        out.append(file, i, run - i);
+        if (run == file.size()) break;
+        const auto c = static_cast<unsigned char>(file[run]);
+        const char escaped[3] = {'%', kHex[c >> 4], kHex[c & 15]};
+        out.append(escaped, 3);
+        i = run + 1;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "batch/ownership.h"
+#include "driver/fatal.h"
 #include "text/sjis.h"
 
 namespace kestrode {
@@ -117,17 +118,17 @@ private:
     }
 
     void fail(const std::string& path, int error) {
-        err_.put_verbatim(path);
+        err_.put_name(path);
         err_.put(sj<": ! フォルダが読めません(">());
-        err_.put(failure_reason(error));
+        err_.put(reason_of(error));
         err_.put(")\n");
         ++out_.failed;
     }
 
     void note(const std::string& path, const std::string& first) {
-        err_.put_verbatim(path);
+        err_.put_name(path);
         err_.put(sj<": フォルダ ">());
-        err_.put_verbatim(first);
+        err_.put_name(first);
         err_.put(sj<" と同じフォルダなので辿りません\n">());
     }
 
@@ -155,7 +156,7 @@ BatchInputs collect_inputs(std::vector<std::string>& names, Writer& err) {
         if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             const std::size_t before = inputs.drawings.size(), failed = inputs.failed;
             if (walker.walk(name) && inputs.drawings.size() == before && inputs.failed == failed) {
-                err.put_verbatim(name);
+                err.put_name(name);
                 err.put(sj<": 図形のファイル (.drh) がありません\n">());
             }
         } else {

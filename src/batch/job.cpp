@@ -152,6 +152,14 @@ bool make_folders(const std::string& base, const std::string& folder, std::strin
     return true;
 }
 
+// " がオープン出来ません(REASON)\n" and the like.
+std::string with_reason(std::string_view what, int error) {
+    std::string text(what);
+    text += reason_of(error);
+    text += ")\n";
+    return text;
+}
+
 void write_warnings(const Context& ctx, Writer& err) {
     for (const std::string& warning : ctx.warnings) err.line(warning, "\n");
 }
@@ -176,7 +184,7 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
         const int error = errno;
         if (!error_names_a_file(error))
             throw DirectoryFailure{without_slash(target.directory + refusing), error, !refusing.empty()};
-        FatalError e(std::string(sj<"! ">()), path, std::string(sj<" がオープン出来ません\n">()), false);
+        FatalError e(std::string(sj<"! ">()), path, with_reason(sj<" がオープン出来ません(">(), error), false);
         e.write_to(err);
         result.message = e.message();
         return result;
@@ -208,7 +216,7 @@ DrawingResult convert_into_directory(const BatchTarget& target, const std::strin
                 if (file.refused()) throw foreign_file_error(path);
                 if (!error_names_a_file(error))
                     throw DirectoryFailure{without_slash(directory), error, !folder.empty()};
-                throw FatalError(std::string(sj<"! ">()), path, std::string(sj<" に書き込めません\n">()), false);
+                throw FatalError(std::string(sj<"! ">()), path, with_reason(sj<" に書き込めません(">(), error), false);
             }
             result.ok = true;
             result.files.push_back(stem + target.extension);

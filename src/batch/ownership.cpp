@@ -59,21 +59,4 @@ bool error_names_a_file(int error) {
            error == ENOTEMPTY;
 }
 
-std::string failure_reason(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM: return std::string(sj<"権限がありません">());
-        case EROFS: return std::string(sj<"読み取り専用です">());
-        case ENOSPC: return std::string(sj<"空きがありません">());
-        case EDQUOT: return std::string(sj<"容量の制限を超えています">());
-        case ENOENT: return std::string(sj<"ありません">());
-        case ENOTDIR: return std::string(sj<"フォルダではありません">());
-        case ELOOP: return std::string(sj<"リンクが循環しています">());
-        case ENAMETOOLONG: return std::string(sj<"名前が長すぎます">());
-        case EMFILE:
-        case ENFILE: return std::string(sj<"開いているファイルが多すぎます">());
-        default: return std::strerror(error);
-    }
-}
-
 }  // namespace kestrode

@@ -31,7 +31,4 @@ FatalError foreign_file_error(const std::string& path);
 // file in the way), not about the folder that would hold it.
 bool error_names_a_file(int error);
 
-// Why a file system call failed (errno), in the words of the messages.
-std::string failure_reason(int error);
-
 }  // namespace kestrode

@@ -33,6 +33,12 @@ constexpr auto kTexForms = [] {
 
 bool is_sjis_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
+// Whether an ASCII byte passes unchanged into XML text and attributes.
+bool passes_xml(unsigned char c) {
+    return (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') || c == '\n' ||
+           c == '\t';
+}
+
 // Whether a single byte below 0x80 passes unchanged.
 bool plain_ascii(unsigned char c) { return c >= 0x20 && c < 0x7F && kTexForms[c].empty(); }
 
@@ -115,6 +121,14 @@ void append_xml_escaped(std::string& out, std::string_view text) {
     out.reserve(out.size() + text.size());
     std::size_t i = 0;
     while (i < text.size()) {
+        // A run of bytes that pass as themselves goes in at once.
+        std::size_t run = i;
+        while (run < text.size() && passes_xml(static_cast<unsigned char>(text[run]))) ++run;
+        if (run != i) {
+            out.append(text, i, run - i);
+            i = run;
+            if (i == text.size()) break;
+        }
         auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             std::size_t n = utf8_length(text.substr(i));

@@ -3,10 +3,13 @@
 // output, and names in messages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "batch_fixture.h"
+#include "text/charset.h"
 #include "text/sjis.h"
 
 using namespace kestrode::build;
@@ -129,6 +132,89 @@ TEST(BatchNames, UnicodeNamesInMessagesUnderAUtf8Locale) {
     EXPECT_EQ(lines[1], dir.file("図.DRH") + ": ! 花子 Ver1 以外は処理できません");
     EXPECT_EQ(lines[2], dir.file("無.DRH") + ": ! " + dir.file("無.DRH") + " がオープン出来ません");
     EXPECT_EQ(lines[3], "図形 3 個: 変換 1 個 (うち破損 0 個), 失敗 2 個");
+}
+
+// A folder of a UTF-8 name through every batch message that names a path:
+// the name's bytes never change, under a UTF-8 locale as under Shift-JIS,
+// and the words around it follow the locale.
+TEST(BatchNames, Utf8FolderNameKeepsItsBytesInEveryMessage) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        // Makes what fails inside `base`; returns the arguments after "kestrode".
+        std::vector<std::string> (*setup)(const std::string& base);
+        std::string first, before, name, after;  // the line: first + before + name + after, `first` a name too
+        int status = 1;
+    };
+    ScratchDir scratch;
+    std::vector<Case> cases = {
+        {"a folder without drawings",
+         [](const std::string& b) {
+             fs::create_directories(b + "/empty");
+             return std::vector<std::string>{"--output-dir=" + b + "/out", b + "/empty"};
+         },
+         "", "", "/empty", std::string(sj<": 図形のファイル (.drh) がありません">()), 0},
+        {"an output directory that is a file",
+         [](const std::string& b) {
+             fs::create_directories(b);
+             std::ofstream(b + "/plain") << "x";
+             return std::vector<std::string>{"--output-dir=" + b + "/plain", b + "/A.DRH"};
+         },
+         "", std::string(sj<"! ">()), "/plain", std::string(sj<" が作成出来ません(ディレクトリではありません)">())},
+        {"an output that cannot be opened",
+         [](const std::string& b) {
+             fs::create_directories(b + "/in/sub");
+             fs::copy_file(b + "/A.DRH", b + "/in/sub/A.DRH");
+             fs::create_directories(b + "/out");
+             std::ofstream(b + "/out/sub") << "x";
+             return std::vector<std::string>{"--output-dir=" + b + "/out", b + "/in"};
+         },
+         "/in/sub/A.DRH: ", std::string(sj<"! ">()), "/out/sub/A.tex",
+         std::string(sj<" がオープン出来ません(途中の名前がディレクトリではありません)">())},
+        {"an output in the place of a folder",
+         [](const std::string& b) {
+             fs::create_directories(b + "/out/A.tex/x");
+             return std::vector<std::string>{"--force", "--output-dir=" + b + "/out", b + "/A.DRH"};
+         },
+         "/A.DRH: ", std::string(sj<"! ">()), "/out/A.tex", std::string(sj<" に書き込めません(ディレクトリです)">())},
+        {"a gallery page in the place of a folder",
+         [](const std::string& b) {
+             fs::create_directories(b + "/out/index.html/x");
+             return std::vector<std::string>{"--force", "--format=svg", "--output-dir=" + b + "/out", b + "/A.DRH"};
+         },
+         "", std::string(sj<"! ">()), "/out/index.html", std::string(sj<" に書き込めません(ディレクトリです)">())},
+    };
+    kestrode::Cp932ToUtf8 utf8;
+    const auto in_utf8 = [&](const std::string& sjis) {
+        std::string out;
+        utf8.append(out, sjis);
+        return out;
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (bool utf8_locale : {false, true}) {
+            const std::string folder = std::to_string(n++) + "/図面";
+            fs::create_directories(scratch.file(folder));
+            scratch.write(folder + "/A.DRH", small_drawing("t", 1));
+            const std::string base = scratch.file(folder);
+            std::vector<std::string> args = c.setup(base);
+            RunResult r;
+            {
+                kestrode::Writer out(&r.out), err(&r.err);
+                if (utf8_locale) err.transcode_from_sjis(true);
+                kestrode::RunIo io{out, err, ""};
+                args.insert(args.begin(), "kestrode");
+                r.status = kestrode::run(args, io);
+            }
+            const std::string first = c.first.empty() ? "" : base + c.first;
+            const std::string expected = utf8_locale ? first + in_utf8(c.before) + base + c.name + in_utf8(c.after)
+                                                     : first + c.before + base + c.name + c.after;
+            std::vector<std::string> lines = lines_of(r.err);
+            EXPECT_EQ(r.status, c.status) << c.what;
+            ASSERT_FALSE(lines.empty()) << c.what;
+            EXPECT_EQ(lines[0], expected) << c.what << (utf8_locale ? " (UTF-8)" : " (Shift-JIS)");
+        }
+    }
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(BatchRun, OutputDirectoryThatCannotBeMade) {
     dir.write("T.DRH", small_drawing("t", 1));
     dir.write("plain", Bytes{'x'});
     const std::pair<std::string, std::string> cases[] = {
-        {dir.file("plain"), std::string(sj<" が作成出来ません(フォルダではありません)\n">())},
+        {dir.file("plain"), std::string(sj<" が作成出来ません(ディレクトリではありません)\n">())},
         {dir.file("no/such/dir"), std::string(sj<" が作成出来ません(上のフォルダがありません)\n">())},
     };
     for (const auto& [out, message] : cases) {

@@ -70,10 +70,16 @@ std::string steps_script(const std::string& steps) {
            ", out = ['REPORT-BEGIN'];\n"
            "function put(k, v) { out.push(k + '=' + v); }\n"
            "function key(k) { document.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })); }\n"
+           "var tries = 0;\n"
+           // A step that returns false waits for the page (a picture still loading on a busy
+           // machine) and is tried again after the next frame, when the page's
+           // observers have run, a hundred times at most.
            "function run(i) {\n"
            "  if (i === steps.length) { out.push('REPORT-END'); var p = document.createElement('pre');\n"
            "    p.textContent = out.join('\\n'); document.body.appendChild(p); return; }\n"
-           "  steps[i](put, key); setTimeout(function () { run(i + 1); }, 100); }\n"
+           "  if (steps[i](put, key) === false && ++tries < 100) {\n"
+           "    requestAnimationFrame(function () { setTimeout(function () { run(i); }, 50); }); return; }\n"
+           "  tries = 0; setTimeout(function () { run(i + 1); }, 100); }\n"
            "window.addEventListener('load', function () { setTimeout(function () { run(0); }, 100); }); })();";
 }
 
@@ -166,7 +172,9 @@ void FilterNarrowsCellsByNameOrTitle(const Archive& a) {
                      "   put(text + '.shown', document.getElementById('shown').textContent); }"
                      " q('D00300'); q('TITLE-00301'); q('d0031'); q('zzz'); q('D00300'); },"
                      // Cell 50 is past those that load at once: its picture comes as it shows.
-                     " function () {}, function () {},"
+                     " function () {},"
+                     " function () { var m = document.querySelector('#c50 .thumb img');"
+                     "   return !!(m && m.complete && m.naturalWidth > 0); },"
                      " function (put) { var m = document.querySelector('#c50 .thumb img');"
                      "   put('late', m ? m.getAttribute('src') + ' ' + m.naturalWidth : 'none');"
                      "   put('eager', document.querySelectorAll('.thumb > img').length); }]")));

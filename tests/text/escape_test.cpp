@@ -92,6 +92,7 @@ TEST(XmlEscape, Cases) {
         {"markup characters", "<a href=\"x\">'&'</a>",
          "&lt;a href=&quot;x&quot;&gt;&apos;&amp;&apos;&lt;/a&gt;"},
         {"entity text is escaped again", "&amp;", "&amp;amp;"},
+        {"escapes at both ends of a run", "&ab\xE8\xA1\xA8" "xy<", "&amp;ab\xE8\xA1\xA8" "xy&lt;"},
         {"newline and tab kept", "A\nB\tC", "A\nB\tC"},
         {"other controls left out", std::string("A\0\r\x01\x1f\x7f" "B", 7), "AB"},
         {"C1 control left out", "A\xC2\x85" "B\xC2\xA0", "AB\xC2\xA0"},
