@@ -5,8 +5,9 @@
 # LuaLaTeX, pdfLaTeX, XeLaTeX, dvipdfmx, dvips and Ghostscript, TikZ,
 # pdftoppm); Chromium, rsvg-convert, LibreOffice Draw, Inkscape and xmllint
 # for the SVG tests, with Japanese fonts for them; and clang for the fuzzer.
-# With --wasm also Debian's emscripten and Node, and zlib and libpng built
-# for WebAssembly from Debian's source packages (tools/wasm-deps.sh).
+# With --wasm also Debian's emscripten and Node, zlib and libpng built
+# for WebAssembly from Debian's source packages (tools/wasm-deps.sh), and
+# the web page's npm packages.
 # The options combine: tools/setup.sh --tests --wasm.
 set -eu
 tests=no wasm=no
@@ -45,4 +46,12 @@ if [ -n "$missing" ]; then
 fi
 if [ "$wasm" = yes ]; then
     "$(dirname "$0")/wasm-deps.sh"
+    # The web page's npm packages, as their lock files name them: fflate
+    # and esbuild to build the page, puppeteer-core (no browser of its own)
+    # to test it in the system's Chromium.
+    web="$(dirname "$0")/../web"
+    npm ci --prefix "$web" --no-audit --no-fund --loglevel=error
+    if [ "$tests" = yes ]; then
+        npm ci --prefix "$web/../tests/web" --no-audit --no-fund --loglevel=error
+    fi
 fi
