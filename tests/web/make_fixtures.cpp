@@ -85,8 +85,10 @@ void archive(const fs::path& dir) {
     bad.version_mark = "V02.00";
     save(dir / "BROKEN.DRH", bad.bytes());
     save(dir / "EMPTY.DRH", {});
-    Bytes cut = small("cut", 6, true).bytes();
-    cut.resize(cut.size() - 40);
+    // The drawing's first bytes only: a copy of a prefix, not a resize, which
+    // GCC's overflow warning misreads under the sanitizer build.
+    Bytes whole = small("cut", 6, true).bytes();
+    Bytes cut(whole.begin(), whole.end() - 40);
     save(dir / "CUT.DRH", cut);
     std::ofstream(dir / "notes.txt") << "not a drawing\n";
 }
