@@ -5,8 +5,8 @@
 // changes, as one macro per pair.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "tikz_page.h"
@@ -67,11 +67,25 @@ TEST_P(TikzRestyle, HookSetsPenAndDashOfItsPictureOnly) {
 INSTANTIATE_TEST_SUITE_P(Routes, TikzRestyle, ::testing::ValuesIn(all_tex_routes()),
                          [](const ::testing::TestParamInfo<TexRoute>& p) { return route_name(p.param); });
 
-// The settings in the order the picture makes them.
+// The settings in the order the picture makes them: \KD{pk}{pen}{kind}
+// definitions and \Kpk selections (pen a-c, kind a-g), read without
+// std::regex, which GCC's sanitizer build warns about.
 std::vector<std::string> settings(const std::string& tex) {
-    static const std::regex setting(R"(\\KD\{[a-c][a-g]\}\{[a-z ]+\}\{[a-z ]+\}|\\K[a-c][a-g](?![a-zA-Z]))");
+    auto pen_kind = [&](std::size_t at) {
+        return at + 1 < tex.size() && tex[at] >= 'a' && tex[at] <= 'c' && tex[at + 1] >= 'a' && tex[at + 1] <= 'g';
+    };
     std::vector<std::string> found;
-    for (std::sregex_iterator i(tex.begin(), tex.end(), setting), end; i != end; ++i) found.push_back(i->str());
+    for (std::size_t at = tex.find("\\K"); at != std::string::npos; at = tex.find("\\K", at + 1)) {
+        if (tex.compare(at, 4, "\\KD{") == 0 && pen_kind(at + 4) && tex.compare(at + 6, 2, "}{") == 0) {
+            std::size_t close = tex.find('}', at + 8);
+            if (close == std::string::npos || tex.compare(close, 2, "}{") != 0) continue;
+            std::size_t end = tex.find('}', close + 2);
+            if (end == std::string::npos) continue;
+            found.push_back(tex.substr(at, end + 1 - at));
+        } else if (pen_kind(at + 2) && (at + 4 >= tex.size() || !std::isalpha(static_cast<unsigned char>(tex[at + 4])))) {
+            found.push_back(tex.substr(at, 4));
+        }
+    }
     return found;
 }
 
