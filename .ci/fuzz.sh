@@ -1,7 +1,7 @@
 #!/bin/sh
 # The test suite under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # a bounded run of the fuzz target; any finding fails. The end-to-end tests
-# (label e2e: TeX, Chromium, rsvg-convert) are left to the plain build:
+# (label e2e: TeX, Chromium, rsvg-convert) and the benchmarks are left to the plain build:
 # they test those tools' pictures, not memory.
 #
 # Environment: KESTRODE_FUZZ_SECONDS (default 120), KESTRODE_SANITIZE_BUILD
@@ -20,7 +20,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 echo "== sanitizer build of the tests ($san)"
 rm -rf "$san"
-cmake -S . -B "$san" -DKESTRODE_SANITIZE=ON -DKESTRODE_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$san" -DKESTRODE_SANITIZE=ON -DKESTRODE_WERROR=ON -DKESTRODE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$san" -j"$jobs"
 ctest --test-dir "$san" --output-on-failure -j"$jobs" --timeout 600 -LE e2e
 
