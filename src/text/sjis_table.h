@@ -303,7 +303,6 @@ inline constexpr SjisEntry kSjisTable[] = {
     {U'率', 0x97A6},
     {U'理', 0x979D},
     {U'用', 0x9770},
-    {U'界', 0x8A45},
     {U'略', 0x97AA},
     {U'番', 0x94D4},
     {U'白', 0x9492},

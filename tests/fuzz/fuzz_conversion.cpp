@@ -234,6 +234,13 @@ void check_image(const fs::path& path) {
     if (fs::file_size(path, ec) != expected) finding("image of the wrong size", path.string());
 }
 
+// index.html, or one of the gallery's numbered pages (a page a folder).
+bool gallery_page(const std::string& name) {
+    if (name == "index.html") return true;
+    if (name.size() <= 10 || name.compare(0, 5, "page-") != 0 || !ends_with(name, ".html")) return false;
+    return name.find_first_not_of("0123456789", 5) == name.size() - 5;
+}
+
 void check_files(const std::string& drawing_file, std::uintmax_t drawing_size, bool batch,
                  bool command_line_valid, bool walked) {
     int images = 0;
@@ -274,7 +281,7 @@ void check_files(const std::string& drawing_file, std::uintmax_t drawing_size, b
             if (ends_with(name, ".png")) check_whole(e.path(), "\x89PNG\r\n\x1a\n", std::string_view("IEND\xae\x42\x60\x82", 8));
             else if (ends_with(name, ".eps")) check_whole(e.path(), "%!PS-Adobe", "%%EOF\n");
             else if (ends_with(name, ".pbm")) check_image(e.path());
-            else if (!ends_with(name, ".svg") && !ends_with(name, ".tex") && name != "index.html")
+            else if (!ends_with(name, ".svg") && !ends_with(name, ".tex") && !gallery_page(name))
                 finding("unexpected file in the batch", name);
         }
         if (command_line_valid && !good_converted()) finding("the good drawing of a batch was not converted");
