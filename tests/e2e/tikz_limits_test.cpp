@@ -9,6 +9,7 @@
 
 #include "drawing_builder.h"
 #include "harness.h"
+#include "text/sjis.h"
 
 namespace kestrode::e2e {
 namespace {
@@ -57,6 +58,21 @@ TEST(TikzLimits, LargePicturesAreWrittenWholeAndTold) {
                                  "extra_mem_bot"})
             EXPECT_NE(r.err.find(word), std::string::npos) << word << " in " << r.err;
     }
+}
+
+// In a batch the warning's line is headed by the drawing's name once, as
+// every line of a drawing's block is.
+TEST(TikzLimits, ABatchNamesTheDrawingOnce) {
+    testing::ScratchDir dir;
+    testing::RunResult r = testing::convert(dir, drawing(1200, 0), {"--format=tikz", "--output-dir=" + dir.file("out")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string mark(sj<"警告: TikZ">());
+    std::size_t at = r.err.find(mark);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    std::string head = r.err.substr(0, at);
+    head = head.substr(head.rfind('\n') == std::string::npos ? 0 : head.rfind('\n') + 1);
+    EXPECT_EQ(head.find("T.DRH: "), head.rfind("T.DRH: ")) << head;
+    EXPECT_NE(head.find("T.DRH: "), std::string::npos) << head;
 }
 
 }  // namespace

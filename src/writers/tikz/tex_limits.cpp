@@ -23,10 +23,14 @@ void TikzWriter::warn_if_too_large() {
     double load = static_cast<double>(tex_operations_) / static_cast<double>(kPolylines * kPolylineOperations) +
                   static_cast<double>(tex_nodes_) / static_cast<double>(kTexts);
     if (load <= 1) return;
-    // One line, headed like every other warning, so that scripts find it.
+    // One line, headed like every other warning, so that scripts find it;
+    // a batch (which sets output_stem) heads its drawing's lines itself.
     Writer& err = ctx_.err;
-    err.put_verbatim(ctx_.input_path);
-    err.put(sj<": 警告: TikZ 出力は 1 つの図として大きく、upLaTeX などメモリーが固定の TeX では"
+    if (ctx_.output_stem.empty()) {
+        err.put_verbatim(ctx_.input_path);
+        err.put_verbatim(": ");
+    }
+    err.put(sj<"警告: TikZ 出力は 1 つの図として大きく、upLaTeX などメモリーが固定の TeX では"
                "足りなくなるおそれがあります (収まるのは 100 頂点の連続直線でおよそ ">());
     err.line(kPolylines, sj<" 本、1 行の文字列でおよそ ">(), kTexts, sj<" 個まで)。">());
     err.put(sj<"LuaLaTeX で組むか、TEXMFCNF に指した texmf.cnf で extra_mem_top と extra_mem_bot を"
