@@ -72,14 +72,13 @@ std::string steps_script(const std::string& steps) {
            "function key(k) { document.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })); }\n"
            "var tries = 0;\n"
            // A step that returns false waits for the page (a picture still loading on a busy
-           // machine) and is tried again after the next frame, when the page's
-           // observers have run, twenty times at most, so that the report always
-           // comes within Chromium's time budget.
+           // machine) and is tried again, twenty times at most, so that the report
+           // always comes within Chromium's time budget (a frame may never come).
            "function run(i) {\n"
            "  if (i === steps.length) { out.push('REPORT-END'); var p = document.createElement('pre');\n"
            "    p.textContent = out.join('\\n'); document.body.appendChild(p); return; }\n"
            "  if (steps[i](put, key) === false && ++tries < 20) {\n"
-           "    requestAnimationFrame(function () { setTimeout(function () { run(i); }, 50); }); return; }\n"
+           "    setTimeout(function () { run(i); }, 100); return; }\n"
            "  tries = 0; setTimeout(function () { run(i + 1); }, 100); }\n"
            "window.addEventListener('load', function () { setTimeout(function () { run(0); }, 100); }); })();";
 }
