@@ -116,18 +116,43 @@ struct Batch {
         stop_reason = failure;
     }
 
-    // Converts drawing i and reports it; true when it converted.
     // What one worker keeps from drawing to drawing: its gallery rows not
     // yet handed over and its converter for them, and a writer for the
     // messages of its drawings that converts them as err does.
     struct Rows {
+        // Drawings are made into rows a few at a time: the gallery's code
+        // then runs seldom enough that the conversion's stays in the cache.
+        static constexpr std::size_t kBurst = 8;
+        std::vector<Gallery::Entry> entries = std::vector<Gallery::Entry>(kBurst);  // keeping their room
+        std::size_t entry_index[kBurst] = {};
+        std::size_t entry_count = 0;
         std::vector<Gallery::Row> pending;
         std::vector<Gallery::Row> spent;  // placed by the gallery, to be freed here
+        std::vector<std::string> spare;   // room of cells placed, for the next ones
         std::unique_ptr<Cp932ToUtf8> utf8;
         std::string messages;
         Writer err{&messages};
     };
 
+    // Makes rows of the entries so far and offers them to the gallery.
+    void hand_over(Rows& rows, bool wait) {
+        const std::size_t count = rows.entry_count;
+        rows.entry_count = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            Gallery::Row row;
+            try {
+                if (!rows.utf8) rows.utf8 = std::make_unique<Cp932ToUtf8>();
+                row = Gallery::row(rows.entry_index[k], rows.entries[k], *rows.utf8, &rows.spare);
+            } catch (...) {
+                row = Gallery::Row();  // its cell says that it could not be made
+                row.index = rows.entry_index[k];
+            }
+            rows.pending.push_back(std::move(row));
+        }
+        gallery->add(rows.pending, wait, &rows.spent, &rows.spare);
+    }
+
+    // Converts drawing i and reports it; true when it converted.
     bool convert_one(std::size_t i, const OutputNames::Choice& choice, Progress& progress, Rows& rows,
                      bool& was_damaged) {
         const std::string& name = drawings[i].name;
@@ -155,13 +180,16 @@ struct Batch {
         }
         rows.messages.clear();
         if (gallery != nullptr) {
-            Gallery::Entry entry;
+            Gallery::Entry& entry = rows.entries[rows.entry_count];
             entry.ok = result.ok;
-            entry.drawing_name = name;
-            if (drawings[i].walked) entry.archive_path = drawings[i].folder + name.substr(name.rfind('/') + 1);
-            entry.stem = choice.stem;
-            const std::string svg = choice.stem + ".svg";
-            if (std::find(result.files.begin(), result.files.end(), svg) != result.files.end()) entry.picture = svg;
+            entry.drawing_name.assign(name);
+            entry.archive_path.clear();
+            if (drawings[i].walked)
+                entry.archive_path.append(drawings[i].folder).append(name, name.rfind('/') + 1);
+            entry.stem.assign(choice.stem);
+            entry.picture.assign(choice.stem).append(".svg");
+            if (std::find(result.files.begin(), result.files.end(), entry.picture) == result.files.end())
+                entry.picture.clear();
             entry.files = std::move(result.files);
             entry.title = std::move(result.title);
             entry.element_count = result.element_count;
@@ -172,10 +200,9 @@ struct Batch {
             entry.scale = result.scale, entry.shift_x = result.shift_x, entry.shift_y = result.shift_y;
             entry.message = std::move(result.message);
             entry.warnings = std::move(result.warnings);
-            if (!rows.utf8) rows.utf8 = std::make_unique<Cp932ToUtf8>();
-            rows.pending.push_back(Gallery::row(i, entry, *rows.utf8));
-            // A few at a time: fewer turns at the gallery's lock.
-            if (rows.pending.size() >= 8) gallery->add(rows.pending, false, &rows.spent);
+            rows.entry_index[rows.entry_count++] = i;
+            // A few at a time, also for fewer turns at the gallery's lock.
+            if (rows.entry_count == Rows::kBurst) hand_over(rows, false);
         }
         return result.ok;
     }
@@ -218,7 +245,7 @@ struct Batch {
         }
         if (gallery != nullptr) {
             try {
-                gallery->add(rows.pending, true, &rows.spent);
+                hand_over(rows, true);
             } catch (...) {
             }
         }

@@ -1,6 +1,7 @@
 #include "batch/gallery.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <unistd.h>
 
@@ -28,11 +29,17 @@ bool Gallery::open() {
     return probe.open(directory_, unnamed_files_);
 }
 
-int Gallery::write(const std::string& name, const std::string& html) const {
+int Gallery::write(const std::string& name, const std::vector<std::string>& parts) const {
     StagedFile file;
     if (!file.open(directory_, unnamed_files_)) return errno;
     Writer out(file.fd(), Writer::ErrorMode::remember, name);
-    out.put(html);
+    // The cells and the list are most of a page's bytes: they go as they are.
+    for (const std::string& part : parts) {
+        if (part.size() >= kBlock)
+            out.put_block(part);
+        else
+            out.put(part);
+    }
     if (!out.flush()) return out.error();
     // Only a page kestrode wrote is replaced, unless --force.
     if (file.commit(directory_ + name, keep_foreign_)) return 0;
@@ -43,7 +50,7 @@ int Gallery::write(const std::string& name, const std::string& html) const {
 // the gallery, so that the others never wait for a file to be written.
 void Gallery::write_ready(std::vector<Ready>& ready) {
     for (const Ready& page : ready) {
-        const int failure = write(page.name, page.html);
+        const int failure = write(page.name, page.parts);
         if (failure == 0) continue;
         std::lock_guard<std::mutex> lock(mutex_);
         if (!failed_page_.empty()) continue;
@@ -61,14 +68,18 @@ void Gallery::write_ready(std::vector<Ready>& ready) {
 // worker, which offers it again with its next ones; only when it holds
 // many, or at its end, are they parked here, and once placed they go back
 // to their worker (`home`) to be freed there.
-bool Gallery::add(std::vector<Row>& rows, bool wait, std::vector<Row>* home) {
+bool Gallery::add(std::vector<Row>& rows, bool wait, std::vector<Row>* home, std::vector<std::string>* spare) {
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
     if (wait || rows.size() >= kHeldRows) {
         lock.lock();
     } else if (!lock.try_lock()) {
         return false;
     }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
+    // A drawing offered twice (once more after a failure) is placed with
+    // its cell if it has one.
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.index != b.index ? a.index < b.index : !a.cell.empty() && b.cell.empty();
+    });
     unpark();
     // In order of their numbers, so that one pass places all it can.
     std::size_t kept = 0;
@@ -101,6 +112,14 @@ bool Gallery::add(std::vector<Row>& rows, bool wait, std::vector<Row>* home) {
     }
     lock.unlock();
     write_ready(ready);
+    if (spare != nullptr) {
+        auto keep = [&](std::string& cell) {
+            if (!cell.empty() && cell.capacity() <= kSpareRoom && spare->size() < kSpareCells)
+                spare->push_back(std::move(cell));
+        };
+        for (std::size_t i = kept; i < rows.size(); ++i) keep(rows[i].cell);
+        for (Row& r : spent) keep(r.cell);
+    }
     rows.resize(kept);  // the placed ones are freed here, outside the lock
     return true;
 }
@@ -125,10 +144,16 @@ void Gallery::place(const Row& row) {
     ++next_;
     if (cells_ > 0 && (row.folder != folder_ || cells_ == kPageSize)) close_page(true);
     if (cells_ == 0) folder_ = row.folder;
-    const std::string n = std::to_string(cells_);
+    char digits[24];
+    const std::string_view n(digits, static_cast<std::size_t>(
+                                         std::to_chars(digits, digits + sizeof digits, cells_).ptr - digits));
+    std::string& out = cells_html_;
     if (row.cell.empty()) {  // a drawing whose cell could not be made
-        cells_html_ += "<div class=\"cell failed\" id=\"c" + n + "\"><a class=\"thumb\" href=\"#c" + n +
-                       "\"><span class=\"msg\">変換出来ませんでした</span></a><div class=\"caption\"></div></div>\n";
+        out += "<div class=\"cell failed\" id=\"c";
+        out += n;
+        out += "\"><a class=\"thumb\" href=\"#c";
+        out += n;
+        out += "\"><span class=\"msg\">変換出来ませんでした</span></a><div class=\"caption\"></div></div>\n";
         views_html_ += cells_ ? ",\n" : "";
         views_html_ += "{\"name\":\"\",\"title\":\"\",\"svg\":\"\",\"files\":[],\"sum\":null,\"warnings\":[],"
                        "\"message\":\"変換出来ませんでした\"}";
@@ -136,28 +161,28 @@ void Gallery::place(const Row& row) {
         ++cells_;
         return;
     }
-    std::string& out = cells_html_;
-    out.append(row.cell, 0, row.image_at);
+    const std::string_view cell = row.cell;
+    out += cell.substr(0, row.image_at);
     out += n;
-    out += "\"><a class=\"thumb\" href=\"";
     if (row.picture.empty()) {
-        out += "#c";
+        out += "\"><a class=\"thumb\" href=\"#c";
         out += n;
     } else {
+        out += "\"><a class=\"thumb\" href=\"";
         out += row.picture;
     }
-    out += "\">";
-    const std::string_view image = std::string_view(row.cell).substr(row.image_at, row.tail_at - row.image_at);
+    const std::string_view image = cell.substr(row.image_at, row.tail_at - row.image_at);
     if (cells_ < kEagerCells || row.picture.empty()) {
+        out += "\">";
         out += image;
     } else {
-        out += "<noscript>";
+        out += "\"><noscript>";
         out += image;
         out += "</noscript>";
     }
-    out.append(row.cell, row.tail_at);
+    out += cell.substr(row.tail_at, row.view_at - row.tail_at);
     if (cells_) views_html_ += ",\n";
-    views_html_ += row.view;
+    views_html_ += cell.substr(row.view_at);
     page_failed_ += !row.ok;
     page_damaged_ += row.damaged;
     ++cells_;
@@ -186,18 +211,14 @@ void Gallery::close_page(bool more) {
 
     Cp932ToUtf8 utf8;
     const std::string label = page_label(page, text(page.folder, false, utf8));
-    std::string html;
-    html.reserve(cells_html_.size() + views_html_.size() + 16384);
-    page_html(
-        html, links, label, page, [&](std::string& out) { out += cells_html_; },
-        [&](std::string& out) {
-            out += '[';
-            out += views_html_;
-            out += ']';
-        });
-    ready_.push_back({links.self, std::move(html)});
+    // The cells and the list go to the page as they are, and the next
+    // page's start as large as this one's came to be.
+    const std::size_t cells_size = cells_html_.size(), views_size = views_html_.size();
+    ready_.push_back({links.self, page_parts(links, label, page, std::move(cells_html_), std::move(views_html_))});
     cells_html_.clear();
     views_html_.clear();
+    cells_html_.reserve(cells_size);
+    views_html_.reserve(views_size);
     cells_ = page_failed_ = page_damaged_ = 0;
     pages_.push_back(std::move(page));
 }
@@ -216,7 +237,7 @@ bool Gallery::finish() {
         Cp932ToUtf8 utf8;
         std::vector<std::string> folders;
         for (const Page& p : pages_) folders.push_back(text(p.folder, false, utf8));
-        ready_.push_back({"index.html", index_html(heading_, pages_, folders, drawings_, failed_, damaged_)});
+        ready_.push_back({"index.html", {index_html(heading_, pages_, folders, drawings_, failed_, damaged_)}});
     }
     std::vector<Ready> ready;
     ready.swap(ready_);

@@ -68,14 +68,16 @@ public:
         bool ok = false, damaged = false;
         std::string folder;
         // The cell's HTML: up to its number, its thumbnail from image_at,
-        // the rest from tail_at.
+        // the rest from tail_at; then from view_at its entry in the
+        // viewer's list (JSON). One string, made and freed at once.
         std::string cell;
-        std::size_t image_at = 0, tail_at = 0;
+        std::size_t image_at = 0, tail_at = 0, view_at = 0;
         std::string picture;     // the thumbnail's link without script
-        std::string view;        // its entry in the viewer's list (JSON)
         std::vector<Row>* home = nullptr;  // where it goes back once placed
     };
-    static Row row(std::size_t index, const Entry& entry, Cp932ToUtf8& utf8);
+    // `spare`: room left by cells placed before, taken for this one's.
+    static Row row(std::size_t index, const Entry& entry, Cp932ToUtf8& utf8,
+                   std::vector<std::string>* spare = nullptr);
 
     // `directory`: the output directory as a prefix ending in "/";
     // `output_dir`: as given, for the heading.
@@ -90,7 +92,10 @@ public:
     // wait for earlier ones, all of them taken when `wait`. False when the
     // gallery was busy. Rows the gallery kept and has placed since go back
     // to their caller's `home` and are freed by the caller at its next call.
-    bool add(std::vector<Row>& rows, bool wait, std::vector<Row>* home = nullptr);
+    // The room of the cells placed goes to `spare`, for the caller's next
+    // rows: a worker then makes its cells without a call to the allocator.
+    bool add(std::vector<Row>& rows, bool wait, std::vector<Row>* home = nullptr,
+             std::vector<std::string>* spare = nullptr);
     // Writes the last page and the index. False when a page could not be
     // written; failed_page() names the first such page.
     bool finish();
@@ -121,13 +126,18 @@ public:
 private:
     // Rows a worker may hold back before they move to the gallery.
     static constexpr std::size_t kHeldRows = 64;
+    // Cells whose room a worker keeps, and the largest room kept.
+    // Parts of a page at least this large are written without a copy.
+    static constexpr std::size_t kBlock = 16384;
+    static constexpr std::size_t kSpareCells = 2 * kHeldRows, kSpareRoom = 4096;
     void place(const Row& row);
     void close_page(bool more);
     struct Ready {
-        std::string name, html;
+        std::string name;
+        std::vector<std::string> parts;  // written in turn
     };
     // 0 when written, else errno, or -1 when a file of that name was left alone.
-    int write(const std::string& name, const std::string& html) const;
+    int write(const std::string& name, const std::vector<std::string>& parts) const;
     void write_ready(std::vector<Ready>& ready);
     std::vector<Ready> ready_;  // pages made, for the worker that made them to write
 

@@ -10,6 +10,8 @@
 // The viewer's entry: {"name":..,"title":..,"svg":..,"files":[href,..],
 //   "sum":[base name, elements, x0, y0, x1, y1, scale, shift x, shift y] or null,
 //   "warnings":[..],"message":..}; the viewer makes the summary's lines.
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits.h>
@@ -22,6 +24,25 @@ namespace kestrode {
 
 namespace {
 
+// Byte classes as tables: the loops below look at every byte of every
+// name and title in the archive.
+template <class Test>
+constexpr std::array<bool, 256> byte_table(Test test) {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = test(static_cast<unsigned char>(c));
+    return table;
+}
+// Printable ASCII and '\n': the same in UTF-8 and in Shift-JIS.
+constexpr auto kAlike = byte_table([](unsigned char c) { return (c >= 0x20 && c < 0x7F) || c == '\n'; });
+// What a JSON string holds as itself; "<" and ">" too are escaped, so
+// that no text can close the script that holds the list.
+constexpr auto kJsonPlain = byte_table(
+    [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&'; });
+constexpr auto kUnreserved = byte_table([](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~' || c == '/';
+});
+
 bool valid_utf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         std::size_t n = utf8_length(s.substr(i));
@@ -31,18 +52,21 @@ bool valid_utf8(std::string_view s) {
     return true;
 }
 
-// UTF-8 of a name (as given) or of a Shift-JIS text, unescaped.
-std::string plain(std::string_view bytes, bool sjis, Cp932ToUtf8& utf8) {
-    std::string out;
+// UTF-8 of a name (as given) or of a Shift-JIS text, unescaped: the
+// bytes themselves when they read alike, else their form made in `own`.
+std::string_view plain_view(std::string& own, std::string_view bytes, bool sjis, Cp932ToUtf8& utf8) {
     // Printable ASCII reads alike in both, without a call to the converter.
-    bool ascii = true;
-    for (char c : bytes) ascii &= (c >= 0x20 && c < 0x7F) || c == '\n';
-    if (ascii || (!sjis && valid_utf8(bytes))) {
-        out.assign(bytes);
-    } else {
-        utf8.append(out, bytes);
-    }
-    return out;
+    bool alike = true;
+    for (char c : bytes) alike &= kAlike[static_cast<unsigned char>(c)];
+    if (alike || (!sjis && valid_utf8(bytes))) return bytes;
+    own.clear();
+    utf8.append(own, bytes);
+    return own;
+}
+
+std::string plain(std::string_view bytes, bool sjis, Cp932ToUtf8& utf8) {
+    std::string own;
+    return std::string(plain_view(own, bytes, sjis, utf8));
 }
 
 // A failure's message without its "! " and line end. Its words are
@@ -56,27 +80,30 @@ std::string message_text(std::string_view message, const std::string& name, Cp93
            plain(message.substr(at + name.size()), true, utf8);
 }
 
+// A JSON string's contents, without its quotes.
 void append_json(std::string& out, std::string_view utf8) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
     std::size_t plain_from = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(utf8[i]);
-        // "<" too, so that no text can close the script that holds the list.
-        if (c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&') continue;
+        if (kJsonPlain[c]) continue;
         out.append(utf8, plain_from, i - plain_from);
         plain_from = i + 1;
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
+            const char escaped[2] = {'\\', static_cast<char>(c)};
+            out.append(escaped, 2);
         } else {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+            out.append(escaped, 6);
         }
     }
     out.append(utf8, plain_from);
-    out += '"';
+}
+
+void append_number(std::string& out, long n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // Milli-inches as millimetres, to a tenth below 100 mm.
@@ -84,11 +111,11 @@ void append_millimetres(std::string& out, int milli_inches) {
     long tenths = std::lround(std::abs(milli_inches) * 0.254);
     if (milli_inches < 0) out += '-';
     if (tenths >= 1000) {
-        out += std::to_string((tenths + 5) / 10);
+        append_number(out, (tenths + 5) / 10);
     } else {
-        out += std::to_string(tenths / 10);
-        out += '.';
-        out += static_cast<char>('0' + tenths % 10);
+        append_number(out, tenths / 10);
+        const char fraction[2] = {'.', static_cast<char>('0' + tenths % 10)};
+        out.append(fraction, 2);
     }
 }
 
@@ -101,17 +128,14 @@ std::string_view line_of(std::string_view s) {
 }  // namespace
 
 std::string Gallery::text(std::string_view bytes, bool sjis, Cp932ToUtf8& utf8) {
-    std::string escaped;
-    append_xml_escaped(escaped, plain(bytes, sjis, utf8));
+    std::string own, escaped;
+    append_xml_escaped(escaped, plain_view(own, bytes, sjis, utf8));
     return escaped;
 }
 
 void Gallery::append_href(std::string& out, std::string_view file) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    auto unreserved = [](unsigned char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-               c == '_' || c == '~' || c == '/';
-    };
+    auto unreserved = [](unsigned char c) { return kUnreserved[c]; };
     // Runs of unreserved bytes go in at once: most paths are nothing else.
     for (std::size_t i = 0; i < file.size();) {
         std::size_t run = i;
@@ -145,25 +169,48 @@ std::string Gallery::heading_of(const std::string& output_dir) {
     return last.empty() ? "/" : last;
 }
 
-Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8) {
+namespace {
+
+// A file's link. The picture's is made first, and the picture is most
+// often one of the files.
+void append_file_href(std::string& out, const std::string& file, const Gallery::Entry& e, const std::string& picture) {
+    if (!e.picture.empty() && file == e.picture)
+        out += picture;
+    else
+        Gallery::append_href(out, file);
+}
+
+}  // namespace
+
+Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8, std::vector<std::string>* spare) {
     Row r;
+    if (spare != nullptr && !spare->empty()) {
+        r.cell = std::move(spare->back());
+        spare->pop_back();
+        r.cell.clear();
+    }
     r.index = index;
     r.ok = e.ok;
     r.damaged = !e.warnings.empty();
     std::size_t slash = e.stem.rfind('/');
     if (slash != std::string::npos) r.folder.assign(e.stem, 0, slash);
     if (!e.picture.empty()) append_href(r.picture, e.picture);
-    const std::string name = plain(e.archive_path.empty() ? e.drawing_name : e.archive_path, false, utf8);
-    const std::string title = plain(e.title, true, utf8);
+    std::string own_name, own_title;
+    const std::string_view name =
+        plain_view(own_name, e.archive_path.empty() ? e.drawing_name : e.archive_path, false, utf8);
+    const std::string_view title = plain_view(own_title, e.title, true, utf8);
     std::vector<std::string> warnings;
     for (const std::string& w : e.warnings) warnings.push_back(plain(line_of(w), true, utf8));
+    const std::string message = e.ok ? std::string() : message_text(e.message, e.drawing_name, utf8);
 
+    // Literals carry the quotes and brackets around each value: every
+    // append costs alike whatever its length.
     std::string& c = r.cell;
-    c.reserve(640);
-    c += "<div class=\"cell";
-    if (!e.ok) c += " failed";
-    if (r.damaged) c += " damaged";
-    c += "\" id=\"c";
+    // Room for a usual cell and its entry, and under the 1 KiB up to which
+    // the allocator keeps freed blocks for its thread.
+    c.reserve(1000);
+    c += e.ok ? (r.damaged ? "<div class=\"cell damaged\" id=\"c" : "<div class=\"cell\" id=\"c")
+              : (r.damaged ? "<div class=\"cell failed damaged\" id=\"c" : "<div class=\"cell failed\" id=\"c");
     r.image_at = c.size();
     if (!e.picture.empty()) {
         c += "<img src=\"";
@@ -173,80 +220,80 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8) 
         c += "\"/>";
     } else {
         c += "<span class=\"msg\">";
-        std::string message = e.ok ? std::string() : message_text(e.message, e.drawing_name, utf8);
-        append_xml_escaped(c, e.ok ? std::string("絵はありません") : message.empty() ? "変換出来ませんでした" : message);
+        append_xml_escaped(c, e.ok ? std::string_view("絵はありません")
+                                   : message.empty() ? std::string_view("変換出来ませんでした") : message);
         c += "</span>";
     }
     r.tail_at = c.size();
-    c += "</a><div class=\"caption\"><div class=\"name\">";
     if (!e.files.empty()) {
-        c += "<a href=\"";
-        append_href(c, e.files.front());
+        c += "</a><div class=\"caption\"><div class=\"name\"><a href=\"";
+        append_file_href(c, e.files.front(), e, r.picture);
         c += "\">";
         append_xml_escaped(c, name);
-        c += "</a>";
+        c += "</a></div><div class=\"title\">";
     } else {
+        c += "</a><div class=\"caption\"><div class=\"name\">";
         append_xml_escaped(c, name);
+        c += "</div><div class=\"title\">";
     }
-    c += "</div><div class=\"title\">";
     append_xml_escaped(c, title);
-    c += "</div>";
     if (e.summary) {
-        c += "<div class=\"count\">要素数 ";
-        c += std::to_string(e.element_count);
+        c += "</div><div class=\"count\">要素数 ";
+        append_number(c, e.element_count);
         c += " · ";
         append_millimetres(c, e.high_x - e.low_x);
         c += " × ";
         append_millimetres(c, e.high_y - e.low_y);
-        c += " mm</div>";
+        c += " mm";
     }
     if (r.damaged) {
-        c += "<div class=\"warn\" title=\"";
+        c += "</div><div class=\"warn\" title=\"";
         for (std::size_t i = 0; i < warnings.size(); ++i) {
             if (i) c += "&#10;";  // each cell stays one line of the page
             append_xml_escaped(c, warnings[i]);
         }
         c += "\">";
         append_xml_escaped(c, warnings.front());
-        c += "</div>";
     }
-    c += "</div></div>\n";
+    c += "</div></div></div>\n";
 
-    std::string& v = r.view;
-    v.reserve(256);
-    v += "{\"name\":";
-    append_json(v, name);
-    v += ",\"title\":";
-    append_json(v, title);
-    v += ",\"svg\":";
-    append_json(v, r.picture);
-    v += ",\"files\":[";
+    r.view_at = c.size();
+    c += "{\"name\":\"";
+    append_json(c, name);
+    c += "\",\"title\":\"";
+    append_json(c, title);
+    c += "\",\"svg\":\"";
+    append_json(c, r.picture);
+    c += "\",\"files\":[";
     for (std::size_t i = 0; i < e.files.size(); ++i) {
-        if (i) v += ',';
-        v += '"';
-        append_href(v, e.files[i]);  // nothing in it to escape
-        v += '"';
+        c += i ? ",\"" : "\"";
+        append_file_href(c, e.files[i], e, r.picture);  // nothing in it to escape
+        c += '"';
     }
-    v += "],\"sum\":";
     if (e.summary) {
-        v += '[';
-        append_json(v, plain(e.base_name, false, utf8));
+        c += "],\"sum\":[\"";
+        std::string own_base;
+        append_json(c, plain_view(own_base, e.base_name, false, utf8));
+        c += '"';
+        char numbers[8 * 12 + 32];
+        char* at = numbers;
         for (int n : {e.element_count, e.low_x, e.low_y, e.high_x, e.high_y, e.scale, e.shift_x, e.shift_y}) {
-            v += ',';
-            v += std::to_string(n);
+            *at++ = ',';
+            at = std::to_chars(at, numbers + sizeof numbers, n).ptr;
         }
-        v += ']';
+        c.append(numbers, static_cast<std::size_t>(at - numbers));
+        c += "],\"warnings\":[";
     } else {
-        v += "null";
+        c += "],\"sum\":null,\"warnings\":[";
     }
-    v += ",\"warnings\":[";
     for (std::size_t i = 0; i < warnings.size(); ++i) {
-        if (i) v += ',';
-        append_json(v, warnings[i]);
+        c += i ? ",\"" : "\"";
+        append_json(c, warnings[i]);
+        c += '"';
     }
-    v += "],\"message\":";
-    append_json(v, e.ok ? std::string() : message_text(e.message, e.drawing_name, utf8));
-    v += '}';
+    c += "],\"message\":\"";
+    append_json(c, message);
+    c += "\"}";
     return r;
 }
 

@@ -119,25 +119,35 @@ std::string page_label(const Gallery::Page& page, const std::string& folder) {
     return folder.empty() ? range : folder + " · " + range;
 }
 
-void page_html(std::string& s, const PageLinks& links, const std::string& label, const Gallery::Page& page,
-               const Appender& cells, const Appender& list) {
+std::vector<std::string> page_parts(const PageLinks& links, const std::string& label, const Gallery::Page& page,
+                                    std::string cells, std::string list) {
     const bool index = links.index.empty();
-    s += head(index ? links.heading : links.heading + " — " + label);
+    std::string s = head(index ? links.heading : links.heading + " — " + label);
     s += "<div class=\"head\"><h1>" + links.heading + "</h1>";
     if (!index) s += "<span class=\"where\">" + label + "</span>";
     s += "<span class=\"n\">" + std::to_string(page.cells) + " 図形</span>";
     if (!index) s += nav(links);
     s += filter_box() + "</div>\n<div class=\"grid\">\n";
-    cells(s);
-    s += "</div>\n<div class=\"foot\">" + counts(page.cells, page.failed, page.damaged);
+    std::string foot = "</div>\n<div class=\"foot\">" + counts(page.cells, page.failed, page.damaged);
     if (!index) {
-        s += ' ';
-        s += nav(links);
+        foot += ' ';
+        foot += nav(links);
     }
-    s += "</div>\n";
-    s += kFilter;
-    viewer_html(s, links, list);
-    s += "</body>\n</html>\n";
+    foot += "</div>\n";
+    foot += kFilter;
+    viewer_start(foot, links);
+    foot += '[';
+    std::string end = "]";
+    viewer_end(end);
+    end += "</body>\n</html>\n";
+    std::vector<std::string> parts;
+    parts.reserve(5);
+    parts.push_back(std::move(s));
+    parts.push_back(std::move(cells));
+    parts.push_back(std::move(foot));
+    parts.push_back(std::move(list));
+    parts.push_back(std::move(end));
+    return parts;
 }
 
 std::string index_html(const std::string& heading, const std::vector<Gallery::Page>& pages,

@@ -6,7 +6,6 @@
 // and the viewer (gallery_viewer.cpp).
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,15 +24,15 @@ struct PageLinks {
 // "FOLDER · 1–200", or the range alone for the archive's top folder.
 std::string page_label(const Gallery::Page& page, const std::string& folder);
 
-// A page, appended to `out`: `cells` and `list` append its cells and the
-// viewer's list where they go, so that the page is made in one string.
-using Appender = std::function<void(std::string& out)>;
-void page_html(std::string& out, const PageLinks& links, const std::string& label, const Gallery::Page& page,
-               const Appender& cells, const Appender& list);
-// The viewer's style, and its part of the page with its list of drawings
-// (a JSON array with an entry per cell).
+// A page, as the parts to write in turn: its cells and the viewer's list
+// (the entries, without their brackets) go in as they are, not copied.
+std::vector<std::string> page_parts(const PageLinks& links, const std::string& label, const Gallery::Page& page,
+                                    std::string cells, std::string list);
+// The viewer's style, and its part of the page around its list of
+// drawings (a JSON array with an entry per cell).
 std::string_view viewer_style();
-void viewer_html(std::string& out, const PageLinks& links, const Appender& list);
+void viewer_start(std::string& out, const PageLinks& links);
+void viewer_end(std::string& out);
 std::string index_html(const std::string& heading, const std::vector<Gallery::Page>& pages,
                        const std::vector<std::string>& folders, std::size_t drawings, std::size_t failed,
                        std::size_t damaged);

@@ -194,7 +194,7 @@ constexpr std::string_view kScript =
 
 std::string_view viewer_style() { return kStyle; }
 
-void viewer_html(std::string& s, const PageLinks& links, const Appender& list) {
+void viewer_start(std::string& s, const PageLinks& links) {
     // What the script needs of the gallery, in attributes: they read alike
     // as HTML and as XML.
     s += "<div id=\"viewer\" hidden=\"hidden\" role=\"dialog\" aria-label=\"図形\" data-heading=\"" +
@@ -207,7 +207,9 @@ void viewer_html(std::string& s, const PageLinks& links, const Appender& list) {
          "<div class=\"side\"><h2 id=\"v-heading\"></h2><pre id=\"v-lines\"></pre><pre id=\"v-warnings\" class=\"warn\"></pre>"
          "<div id=\"v-message\"></div><ul id=\"v-files\"></ul></div></div>\n</div>\n";
     s += "<script type=\"application/json\" id=\"v-list\">";
-    list(s);
+}
+
+void viewer_end(std::string& s) {
     s += "</script>\n";
     s += kScript;
 }

@@ -33,11 +33,16 @@ constexpr auto kTexForms = [] {
 
 bool is_sjis_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
-// Whether an ASCII byte passes unchanged into XML text and attributes.
-bool passes_xml(unsigned char c) {
-    return (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') || c == '\n' ||
-           c == '\t';
-}
+// Whether a byte passes unchanged into XML text and attributes: printable
+// ASCII but for the five that are entities. A table, as every byte of
+// every text is looked up.
+constexpr auto kPassesXml = [] {
+    std::array<bool, 256> passes{};
+    for (int c = 0x20; c < 0x7F; ++c) passes[c] = c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+    passes['\n'] = passes['\t'] = true;
+    return passes;
+}();
+bool passes_xml(unsigned char c) { return kPassesXml[c]; }
 
 // Whether a single byte below 0x80 passes unchanged.
 bool plain_ascii(unsigned char c) { return c >= 0x20 && c < 0x7F && kTexForms[c].empty(); }

@@ -157,6 +157,38 @@ Gallery::Entry entry(const std::string& stem, bool ok = true) {
 
 std::string read_file(const ScratchDir& dir, const std::string& name) { return dir.read("g/" + name); }
 
+// A worker's cells take the room of cells placed before, and come out as
+// if made anew; a drawing offered twice, once without its cell, keeps it.
+TEST(Gallery, CellsInReusedRoomAndDrawingsOfferedTwice) {
+    Gallery::Entry big = entry("a/long name of a drawing", true);
+    big.title = std::string(300, 'T');
+    big.warnings = {"one\n", "two"};
+    const Gallery::Entry small = entry("b/S", true);
+    kestrode::Cp932ToUtf8 utf8;
+    std::vector<std::string> spare;
+    spare.push_back(Gallery::row(0, big, utf8).cell);
+    const Gallery::Row reused = Gallery::row(1, small, utf8, &spare), fresh = Gallery::row(1, small, utf8);
+    EXPECT_TRUE(spare.empty());
+    EXPECT_EQ(reused.cell, fresh.cell);
+    EXPECT_EQ(std::vector<std::size_t>({reused.image_at, reused.tail_at, reused.view_at}),
+              std::vector<std::size_t>({fresh.image_at, fresh.tail_at, fresh.view_at}));
+
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.file("g"));
+    Gallery gallery(dir.file("g/"), dir.file("g"), 1);
+    ASSERT_TRUE(gallery.open());
+    std::vector<Gallery::Row> rows(1);  // no cell: it could not be made
+    rows.push_back(Gallery::row(0, small, utf8));
+    std::vector<std::string> room;
+    gallery.add(rows, true, nullptr, &room);
+    ASSERT_TRUE(gallery.finish());
+    const std::string page = read_file(dir, "index.html");
+    EXPECT_EQ(count_of(page, "class=\"cell"), 1u);
+    EXPECT_NE(page.find("t b/S"), std::string::npos);
+    EXPECT_EQ(page.find("変換出来ませんでした"), std::string::npos);
+    EXPECT_EQ(room.size(), 1u);  // the placed cell's room, for the next
+}
+
 TEST(Gallery, PagesPerFolderAndOfAtMostAFewHundred) {
     ScratchDir dir;
     std::filesystem::create_directory(dir.file("g"));
