@@ -95,7 +95,8 @@ bool Gallery::add(std::vector<Row>& rows, bool wait, std::vector<Row>* home, std
     if (wait || kept >= kHeldRows) {
         for (std::size_t i = 0; i < kept; ++i) {
             rows[i].home = wait ? nullptr : home;
-            parked_.push_back(std::move(rows[i]));
+            auto [at, fresh] = parked_.try_emplace(rows[i].index, std::move(rows[i]));
+            if (!fresh && at->second.cell.empty()) at->second = std::move(rows[i]);
         }
         kept = 0;
         unpark();
@@ -107,7 +108,7 @@ bool Gallery::add(std::vector<Row>& rows, bool wait, std::vector<Row>* home, std
         spent.swap(*home);
         // A worker at its end takes no more rows back.
         if (wait)
-            for (Row& r : parked_)
+            for (auto& [index, r] : parked_)
                 if (r.home == home) r.home = nullptr;
     }
     lock.unlock();
@@ -124,19 +125,15 @@ bool Gallery::add(std::vector<Row>& rows, bool wait, std::vector<Row>* home, std
     return true;
 }
 
+// Parked rows are kept in order of their numbers: with many workers
+// hundreds wait for one slow drawing, and each place looks only at the first.
 void Gallery::unpark() {
-    for (bool found = true; found && !parked_.empty();) {
-        found = false;
-        for (std::size_t i = 0; i < parked_.size(); ++i) {
-            if (parked_[i].index != next_) continue;
-            Row row = std::move(parked_[i]);
-            if (i + 1 != parked_.size()) parked_[i] = std::move(parked_.back());
-            parked_.pop_back();
-            place(row);
-            if (row.home != nullptr) row.home->push_back(std::move(row));
-            found = true;
-            break;
-        }
+    while (!parked_.empty() && parked_.begin()->first <= next_) {
+        auto node = parked_.extract(parked_.begin());
+        Row& row = node.mapped();
+        if (row.index != next_) continue;  // a drawing placed already
+        place(row);
+        if (row.home != nullptr) row.home->push_back(std::move(row));
     }
 }
 
@@ -226,9 +223,8 @@ void Gallery::close_page(bool more) {
 bool Gallery::finish() {
     std::unique_lock<std::mutex> lock(mutex_);
     // Rows after one that never came: placed in their order all the same.
-    std::sort(parked_.begin(), parked_.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
-    for (const Row& row : parked_) {
-        next_ = row.index;
+    for (const auto& [index, row] : parked_) {
+        next_ = index;
         place(row);
     }
     parked_.clear();

@@ -146,7 +146,7 @@ private:
     std::size_t drawings_;
     std::mutex mutex_;
     void unpark();
-    std::vector<Row> parked_;  // rows taken ahead of an earlier one, in any order
+    std::map<std::size_t, Row> parked_;  // rows taken ahead of an earlier one, by number
     std::size_t next_ = 0;
     // The open page: its cells so far, their entries in the viewer's list.
     std::string folder_, cells_html_, views_html_;
