@@ -17,19 +17,16 @@
 // Each batch time is the best of R runs (default 3); xargs and the shell
 // loop run once.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
+#include "bench_common.h"
 #include "drawing_builder.h"
 
 namespace {
@@ -74,37 +71,8 @@ Bytes small_drawing(uint32_t n) {
     return d.bytes();
 }
 
-struct Outcome {
-    double seconds = 0;
-    double cpu_seconds = 0;  // user and system
-    long peak_kib = 0;
-    int status = 0;
-};
-
-// Runs argv in `cwd` with standard output to `out_path` and standard error to /dev/null.
-Outcome run(const std::vector<std::string>& argv, const std::string& cwd, const std::string& out_path = "/dev/null") {
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(cwd.c_str()) != 0) _exit(127);
-        if (!std::freopen(out_path.c_str(), "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(127);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    Outcome o;
-    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    o.peak_kib = usage.ru_maxrss;
-    o.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return o;
-}
+using Outcome = kestrode::bench::Child;
+using kestrode::bench::spawn;
 
 }  // namespace
 
@@ -163,14 +131,14 @@ int main(int argc, char** argv) {
                 argv.push_back("in");
             else
                 argv.insert(argv.end(), names.begin(), names.begin() + first_n);
-            Outcome o = run(argv, root);
+            Outcome o = spawn(argv, root);
             if (o.status != 0) {
                 std::cerr << "batch run failed with status " << o.status << "\n";
                 std::exit(1);
             }
             if (r == 0 || o.seconds < best.seconds) best.seconds = o.seconds;
             best.cpu_seconds = r == 0 ? o.cpu_seconds : std::min(best.cpu_seconds, o.cpu_seconds);
-            best.peak_kib = std::max(best.peak_kib, o.peak_kib);
+            best.max_rss_kib = std::max(best.max_rss_kib, o.max_rss_kib);
         }
         return best;
     };
@@ -201,7 +169,7 @@ int main(int argc, char** argv) {
     // without the batch: xargs starts kestrode for each name.
     fs::remove_all(root + "/out");
     fs::create_directory(root + "/out");
-    Outcome xargs = run({"/bin/sh", "-c",
+    Outcome xargs = spawn({"/bin/sh", "-c",
                          "find in -name '*.DRH' -print0 | xargs -0 -n 1 -P " + std::to_string(jobs) + " \"$0\" --format=" +
                              format + " --output-dir=out",
                          kestrode},
@@ -212,7 +180,7 @@ int main(int argc, char** argv) {
     fs::create_directory(root + "/out");
     std::string ext = format == "svg" ? "svg" : "tex";
     // Images of tpic and TikZ would land beside the drawing; these have none.
-    Outcome loop = run({"/bin/sh", "-c",
+    Outcome loop = spawn({"/bin/sh", "-c",
                         "for f in in/*/*.DRH; do b=${f##*/}; \"$0\" --format=" + format +
                             " \"$f\" > \"out/${b%.DRH}." + ext + "\" || exit 1; done",
                         kestrode},
@@ -224,18 +192,18 @@ int main(int argc, char** argv) {
     std::printf("Batch of %ld drawings (%.1f KiB each on average), --format=%s, %u cores\n\n", count,
                 bytes / 1024.0 / count, format.c_str(), std::thread::hardware_concurrency());
     std::printf("| run | time | drawings/s | peak memory |\n|---|---:|---:|---:|\n");
-    std::printf("| --jobs=1 | %.2f s | %.0f | %ld MiB |\n", one.seconds, rate1, one.peak_kib / 1024);
-    std::printf("| --jobs=%ld | %.2f s | %.0f | %ld MiB |\n", jobs, many.seconds, rate_n, many.peak_kib / 1024);
+    std::printf("| --jobs=1 | %.2f s | %.0f | %ld MiB |\n", one.seconds, rate1, one.max_rss_kib / 1024);
+    std::printf("| --jobs=%ld | %.2f s | %.0f | %ld MiB |\n", jobs, many.seconds, rate_n, many.max_rss_kib / 1024);
     std::printf("| --jobs=%ld, the folder given | %.2f s | %.0f | %ld MiB |\n", jobs, walked.seconds,
-                count / walked.seconds, walked.peak_kib / 1024);
+                count / walked.seconds, walked.max_rss_kib / 1024);
     std::printf("| xargs -P %ld, one kestrode per drawing | %.2f s | %.0f | - |\n", jobs, xargs.seconds,
                 count / xargs.seconds);
     std::printf("| shell loop, one kestrode per drawing | %.2f s | %.0f | - |\n", loop.seconds,
                 count / loop.seconds);
     std::printf("| --jobs=1, %ld drawings | %.2f s | %.0f | %ld MiB |\n", std::max(1L, count / 10),
-                tenth_one.seconds, std::max(1L, count / 10) / tenth_one.seconds, tenth_one.peak_kib / 1024);
+                tenth_one.seconds, std::max(1L, count / 10) / tenth_one.seconds, tenth_one.max_rss_kib / 1024);
     std::printf("| --jobs=%ld, %ld drawings | %.2f s | %.0f | %ld MiB |\n", jobs, std::max(1L, count / 10),
-                tenth.seconds, std::max(1L, count / 10) / tenth.seconds, tenth.peak_kib / 1024);
+                tenth.seconds, std::max(1L, count / 10) / tenth.seconds, tenth.max_rss_kib / 1024);
     std::printf("\nSpeed-up of --jobs=%ld over --jobs=1: %.1fx (at least %.1fx wanted); over xargs -P %ld: %.1fx "
                 "(at least 10x wanted), given the folder %.1fx; over the shell loop: %.1fx\n",
                 jobs, one.seconds / many.seconds, jobs / 2.0, jobs, xargs.seconds / many.seconds,

@@ -13,28 +13,29 @@
 // times stands that of CPU times (user and system), which other work on a
 // shared machine disturbs less; both count from the processes' starts.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench_common.h"
 #include "drawing_builder.h"
 #include "text/sjis.h"
 
 namespace {
 
 using namespace kestrode::build;
+using kestrode::bench::Child;
+using kestrode::bench::spawn;
+using kestrode::bench::write_file;
 namespace fs = std::filesystem;
 
 // Fixed-seed numbers, so that every run builds the same drawings.
@@ -181,50 +182,6 @@ Bytes images() {
     return d.bytes();
 }
 
-struct Child {
-    double seconds = 0;
-    double cpu_seconds = 0;  // user and system time
-    long max_rss_kib = 0;
-    int status = -1;
-};
-
-// Runs argv in `cwd` with standard output and error sent to files, and
-// measures it from fork to reaped exit.
-Child spawn(const std::vector<std::string>& argv, const fs::path& cwd, const fs::path& out,
-            const fs::path& err) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-        int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(126);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("wait4 failed");
-    auto end = std::chrono::steady_clock::now();
-    Child c;
-    c.seconds = std::chrono::duration<double>(end - start).count();
-    c.max_rss_kib = usage.ru_maxrss;
-    c.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    c.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return c;
-}
-
-void write_file(const fs::path& path, const Bytes& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
-        throw std::runtime_error("cannot write " + path.string());
-}
-
 // The image files a conversion wrote beside its output.
 std::vector<fs::path> image_files(const fs::path& dir) {
     std::vector<fs::path> files;
@@ -353,7 +310,7 @@ int main(int argc, char** argv) {
             std::string failure;
             for (int r = 0; r < repeat && failure.empty(); ++r) {
                 remove_outputs(dir);
-                conversion = spawn(args, dir, out, err);
+                conversion = spawn(args, dir, {}, out, err);
                 best_conversion.seconds = std::min(best_conversion.seconds, conversion.seconds);
                 best_conversion.cpu_seconds = std::min(best_conversion.cpu_seconds, conversion.cpu_seconds);
                 best_conversion.max_rss_kib = std::max(best_conversion.max_rss_kib, conversion.max_rss_kib);
@@ -373,11 +330,11 @@ int main(int argc, char** argv) {
                     cat += run.seconds;
                     cat_cpu += run.cpu_seconds;
                 };
-                add(spawn({"cat", c.file}, dir, "/dev/null", err));
-                add(spawn({"cat", out.string()}, dir, copy, err));
+                add(spawn({"cat", c.file}, dir, {}, {}, err));
+                add(spawn({"cat", out.string()}, dir, {}, copy, err));
                 for (std::size_t i = 0; i < images.size(); ++i) {
                     fs::path target = dir / ("copy" + std::to_string(i) + ".img");
-                    add(spawn({"cat", images[i].string()}, dir, target, err));
+                    add(spawn({"cat", images[i].string()}, dir, {}, target, err));
                 }
                 best_cat = std::min(best_cat, cat);
                 best_cat_cpu = std::min(best_cat_cpu, cat_cpu);
@@ -412,7 +369,7 @@ int main(int argc, char** argv) {
     long floor_kib = 0;
     if (build_in_child(dir / "LINE.DRH", single_line)) {
         for (int r = 0; r < repeat; ++r)
-            floor_kib = std::max(floor_kib, spawn({kestrode, "LINE.DRH"}, dir, out, err).max_rss_kib);
+            floor_kib = std::max(floor_kib, spawn({kestrode, "LINE.DRH"}, dir, {}, out, err).max_rss_kib);
         std::printf("\nPeak RSS for a drawing of one line: %s.\n", mebibytes_kib(floor_kib).c_str());
     }
     if (!keep) fs::remove_all(dir);

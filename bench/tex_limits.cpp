@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "tex_run.h"
+#include "bench_common.h"
 
 namespace {
 

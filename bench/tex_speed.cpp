@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tex_run.h"
+#include "bench_common.h"
 
 namespace {
 

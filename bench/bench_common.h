@@ -1,6 +1,6 @@
-// What the TeX benchmarks share: running a program with its output in
-// files and timing it, writing files, and drawings of many polylines or
-// one-line texts built with the drawing builder.
+// What the benchmarks share: running a program with its output in files
+// and timing it, writing files, and drawings of many polylines or one-line
+// texts built with the drawing builder.
 #pragma once
 
 #include <filesystem>
@@ -12,7 +12,8 @@
 namespace kestrode::bench {
 
 struct Child {
-    double seconds = 0;
+    double seconds = 0;      // from fork to reaped exit
+    double cpu_seconds = 0;  // user and system time
     long max_rss_kib = 0;
     int status = -1;
 };

@@ -1,4 +1,4 @@
-#include "tex_run.h"
+#include "bench_common.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +39,8 @@ Child spawn(const std::vector<std::string>& argv, const fs::path& cwd, const std
     Child c;
     c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     c.max_rss_kib = usage.ru_maxrss;
+    c.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     c.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return c;
 }
