@@ -5,6 +5,12 @@ import { t } from './i18n.mjs';
 
 const BIG_SVG = 2 * 1024 * 1024;
 
+function div(className) {
+  const d = document.createElement('div');
+  d.className = className;
+  return d;
+}
+
 export class Gallery {
   constructor(list, onOpen) {
     this.list = list;
@@ -19,20 +25,14 @@ export class Gallery {
     const button = document.createElement('button');
     button.type = 'button';
     button.addEventListener('click', () => this.onOpen(drawing));
-    const thumb = document.createElement('div');
-    thumb.className = 'thumb';
-    const caption = document.createElement('div');
-    caption.className = 'caption';
-    const name = document.createElement('div');
-    name.className = 'name';
+    const thumb = div('thumb');
+    const caption = div('caption');
+    const name = div('name');
     name.textContent = drawing.path;
     name.title = drawing.path;
-    const title = document.createElement('div');
-    title.className = 'title';
-    const count = document.createElement('div');
-    count.className = 'count';
-    const message = document.createElement('div');
-    message.className = 'message';
+    const title = div('title');
+    const count = div('count');
+    const message = div('message');
     caption.append(name, title, count, message);
     button.append(thumb, caption);
     li.append(button);
