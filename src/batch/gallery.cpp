@@ -33,7 +33,7 @@ int Gallery::write(const std::string& name, const std::vector<std::string>& part
     StagedFile file;
     if (!file.open(directory_, unnamed_files_)) return errno;
     Writer out(file.fd(), Writer::ErrorMode::remember, name);
-    // The cells and the list are most of a page's bytes: they go as they are.
+    // The cells are most of a page's bytes: they go as they are.
     for (const std::string& part : parts) {
         if (part.size() >= kBlock)
             out.put_block(part);
@@ -151,9 +151,6 @@ void Gallery::place(const Row& row) {
         out += "\"><a class=\"thumb\" href=\"#c";
         out += n;
         out += "\"><span class=\"msg\">変換出来ませんでした</span></a><div class=\"caption\"></div></div>\n";
-        views_html_ += cells_ ? ",\n" : "";
-        views_html_ += "{\"name\":\"\",\"title\":\"\",\"svg\":\"\",\"files\":[],\"sum\":null,\"warnings\":[],"
-                       "\"message\":\"変換出来ませんでした\"}";
         ++page_failed_;
         ++cells_;
         return;
@@ -177,9 +174,7 @@ void Gallery::place(const Row& row) {
         out += image;
         out += "</noscript>";
     }
-    out += cell.substr(row.tail_at, row.view_at - row.tail_at);
-    if (cells_) views_html_ += ",\n";
-    views_html_ += cell.substr(row.view_at);
+    out += cell.substr(row.tail_at);
     page_failed_ += !row.ok;
     page_damaged_ += row.damaged;
     ++cells_;
@@ -208,14 +203,12 @@ void Gallery::close_page(bool more) {
 
     Cp932ToUtf8 utf8;
     const std::string label = page_label(page, text(page.folder, false, utf8));
-    // The cells and the list go to the page as they are, and the next
-    // page's start as large as this one's came to be.
-    const std::size_t cells_size = cells_html_.size(), views_size = views_html_.size();
-    ready_.push_back({links.self, page_parts(links, label, page, std::move(cells_html_), std::move(views_html_))});
+    // The cells go to the page as they are, and the next page's start as
+    // large as this one's came to be.
+    const std::size_t cells_size = cells_html_.size();
+    ready_.push_back({links.self, page_parts(links, label, page, std::move(cells_html_))});
     cells_html_.clear();
-    views_html_.clear();
     cells_html_.reserve(cells_size);
-    views_html_.reserve(views_size);
     cells_ = page_failed_ = page_damaged_ = 0;
     pages_.push_back(std::move(page));
 }

@@ -68,10 +68,9 @@ public:
         bool ok = false, damaged = false;
         std::string folder;
         // The cell's HTML: up to its number, its thumbnail from image_at,
-        // the rest from tail_at; then from view_at its entry in the
-        // viewer's list (JSON). One string, made and freed at once.
+        // the rest from tail_at.
         std::string cell;
-        std::size_t image_at = 0, tail_at = 0, view_at = 0;
+        std::size_t image_at = 0, tail_at = 0;
         std::string picture;     // the thumbnail's link without script
         std::vector<Row>* home = nullptr;  // where it goes back once placed
     };
@@ -148,8 +147,8 @@ private:
     void unpark();
     std::map<std::size_t, Row> parked_;  // rows taken ahead of an earlier one, by number
     std::size_t next_ = 0;
-    // The open page: its cells so far, their entries in the viewer's list.
-    std::string folder_, cells_html_, views_html_;
+    // The open page: its cells so far.
+    std::string folder_, cells_html_;
     std::size_t cells_ = 0, page_failed_ = 0, page_damaged_ = 0;
     std::vector<Page> pages_;   // the pages written
     std::map<std::string, std::size_t> folders_;  // the drawings of each folder placed so far

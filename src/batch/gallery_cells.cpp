@@ -1,15 +1,17 @@
-// The cell of one drawing and its entry in the viewer's list, made by the
-// worker that converted it, and the text helpers they share.
+// The cell of one drawing, made by the worker that converted it, and the
+// text helpers the pages share.
 //
 // A cell:
 //   <div class="cell[ failed][ damaged]" id="cN"><a class="thumb" href="PICTURE">
 //   <img src="PICTURE" loading="lazy" alt="TITLE"/> (or the failure's message)
-//   </a><div class="caption"><div class="name"><a href="FILE">PATH</a></div>
+//   </a><div class="caption" data-sum="ELEMENTS X0 Y0 X1 Y1 SCALE SHIFT-X SHIFT-Y"
+//   data-files="HREF HREF.." data-base="BASE NAME"><div class="name"><a href="FILE">PATH</a></div>
 //   <div class="title">TITLE</div><div class="count">要素数 N · W × H mm</div>
 //   <div class="warn" title="EVERY WARNING">FIRST WARNING</div></div></div>
-// The viewer's entry: {"name":..,"title":..,"svg":..,"files":[href,..],
-//   "sum":[base name, elements, x0, y0, x1, y1, scale, shift x, shift y] or null,
-//   "warnings":[..],"message":..}; the viewer makes the summary's lines.
+// The viewer takes all it shows from the cells: the summary's numbers in
+// data-sum, the files after the first in data-files, and the name the
+// drawing was opened under in data-base where it is not the last part of
+// PATH. What the cell shows anyway is not said twice.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -21,6 +23,8 @@
 #include "text/escape.h"
 
 namespace kestrode {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -34,10 +38,6 @@ constexpr std::array<bool, 256> byte_table(Test test) {
 }
 // Printable ASCII and '\n': the same in UTF-8 and in Shift-JIS.
 constexpr auto kAlike = byte_table([](unsigned char c) { return (c >= 0x20 && c < 0x7F) || c == '\n'; });
-// What a JSON string holds as itself; "<" and ">" too are escaped, so
-// that no text can close the script that holds the list.
-constexpr auto kJsonPlain = byte_table(
-    [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&'; });
 constexpr auto kUnreserved = byte_table([](unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~' || c == '/';
@@ -78,26 +78,6 @@ std::string message_text(std::string_view message, const std::string& name, Cp93
     if (at == std::string_view::npos) return plain(message, true, utf8);
     return plain(message.substr(0, at), true, utf8) + plain(name, false, utf8) +
            plain(message.substr(at + name.size()), true, utf8);
-}
-
-// A JSON string's contents, without its quotes.
-void append_json(std::string& out, std::string_view utf8) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::size_t plain_from = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (kJsonPlain[c]) continue;
-        out.append(utf8, plain_from, i - plain_from);
-        plain_from = i + 1;
-        if (c == '"' || c == '\\') {
-            const char escaped[2] = {'\\', static_cast<char>(c)};
-            out.append(escaped, 2);
-        } else {
-            const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-            out.append(escaped, 6);
-        }
-    }
-    out.append(utf8, plain_from);
 }
 
 void append_number(std::string& out, long n) {
@@ -203,97 +183,85 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8, 
     for (const std::string& w : e.warnings) warnings.push_back(plain(line_of(w), true, utf8));
     const std::string message = e.ok ? std::string() : message_text(e.message, e.drawing_name, utf8);
 
-    // Literals carry the quotes and brackets around each value: every
-    // append costs alike whatever its length.
+    // Literals carry the quotes and brackets around each value, and their
+    // lengths (""sv): every append costs alike whatever its length.
     std::string& c = r.cell;
-    // Room for a usual cell and its entry, and under the 1 KiB up to which
-    // the allocator keeps freed blocks for its thread.
-    c.reserve(1000);
-    c += e.ok ? (r.damaged ? "<div class=\"cell damaged\" id=\"c" : "<div class=\"cell\" id=\"c")
-              : (r.damaged ? "<div class=\"cell failed damaged\" id=\"c" : "<div class=\"cell failed\" id=\"c");
+    // Room for a usual cell, and under the 1 KiB up to which the allocator
+    // keeps freed blocks for its thread.
+    c.reserve(640);
+    c += e.ok ? (r.damaged ? "<div class=\"cell damaged\" id=\"c"sv : "<div class=\"cell\" id=\"c"sv)
+              : (r.damaged ? "<div class=\"cell failed damaged\" id=\"c"sv : "<div class=\"cell failed\" id=\"c"sv);
     r.image_at = c.size();
     if (!e.picture.empty()) {
-        c += "<img src=\"";
+        c += "<img src=\""sv;
         c += r.picture;
-        c += "\" loading=\"lazy\" alt=\"";
+        c += "\" loading=\"lazy\" alt=\""sv;
         append_xml_escaped(c, title.empty() ? name : title);
-        c += "\"/>";
+        c += "\"/>"sv;
     } else {
-        c += "<span class=\"msg\">";
+        c += "<span class=\"msg\">"sv;
         append_xml_escaped(c, e.ok ? std::string_view("絵はありません")
                                    : message.empty() ? std::string_view("変換出来ませんでした") : message);
-        c += "</span>";
+        c += "</span>"sv;
     }
     r.tail_at = c.size();
+    c += "</a><div class=\"caption\""sv;
+    if (e.summary) {
+        char numbers[8 * 12 + 16] = " data-sum=\"";
+        char* at = numbers + 11;
+        for (int n : {e.element_count, e.low_x, e.low_y, e.high_x, e.high_y, e.scale, e.shift_x, e.shift_y}) {
+            at = std::to_chars(at, numbers + sizeof numbers, n).ptr;
+            *at++ = ' ';
+        }
+        at[-1] = '"';
+        c.append(numbers, static_cast<std::size_t>(at - numbers));
+        std::string own_base;
+        const std::string_view base = plain_view(own_base, e.base_name, false, utf8);
+        if (base != name.substr(name.rfind('/') + 1)) {
+            c += " data-base=\""sv;
+            append_xml_escaped(c, base);
+            c += '"';
+        }
+    }
+    if (e.files.size() > 1) {
+        c += " data-files=\""sv;
+        for (std::size_t i = 1; i < e.files.size(); ++i) {
+            if (i > 1) c += ' ';  // links have their spaces percent-encoded
+            append_file_href(c, e.files[i], e, r.picture);
+        }
+        c += '"';
+    }
     if (!e.files.empty()) {
-        c += "</a><div class=\"caption\"><div class=\"name\"><a href=\"";
+        c += "><div class=\"name\"><a href=\""sv;
         append_file_href(c, e.files.front(), e, r.picture);
-        c += "\">";
+        c += "\">"sv;
         append_xml_escaped(c, name);
-        c += "</a></div><div class=\"title\">";
+        c += "</a></div><div class=\"title\">"sv;
     } else {
-        c += "</a><div class=\"caption\"><div class=\"name\">";
+        c += "><div class=\"name\">"sv;
         append_xml_escaped(c, name);
-        c += "</div><div class=\"title\">";
+        c += "</div><div class=\"title\">"sv;
     }
     append_xml_escaped(c, title);
     if (e.summary) {
-        c += "</div><div class=\"count\">要素数 ";
+        c += "</div><div class=\"count\">要素数 "sv;
         append_number(c, e.element_count);
-        c += " · ";
+        c += " · "sv;
         append_millimetres(c, e.high_x - e.low_x);
-        c += " × ";
+        c += " × "sv;
         append_millimetres(c, e.high_y - e.low_y);
-        c += " mm";
+        c += " mm"sv;
     }
     if (r.damaged) {
-        c += "</div><div class=\"warn\" title=\"";
+        c += "</div><div class=\"warn\" title=\""sv;
         for (std::size_t i = 0; i < warnings.size(); ++i) {
-            if (i) c += "&#10;";  // each cell stays one line of the page
+            if (i) c += "&#10;"sv;  // each cell stays one line of the page
             append_xml_escaped(c, warnings[i]);
         }
-        c += "\">";
+        c += "\">"sv;
         append_xml_escaped(c, warnings.front());
     }
-    c += "</div></div></div>\n";
-
-    r.view_at = c.size();
-    c += "{\"name\":\"";
-    append_json(c, name);
-    c += "\",\"title\":\"";
-    append_json(c, title);
-    c += "\",\"svg\":\"";
-    append_json(c, r.picture);
-    c += "\",\"files\":[";
-    for (std::size_t i = 0; i < e.files.size(); ++i) {
-        c += i ? ",\"" : "\"";
-        append_file_href(c, e.files[i], e, r.picture);  // nothing in it to escape
-        c += '"';
-    }
-    if (e.summary) {
-        c += "],\"sum\":[\"";
-        std::string own_base;
-        append_json(c, plain_view(own_base, e.base_name, false, utf8));
-        c += '"';
-        char numbers[8 * 12 + 32];
-        char* at = numbers;
-        for (int n : {e.element_count, e.low_x, e.low_y, e.high_x, e.high_y, e.scale, e.shift_x, e.shift_y}) {
-            *at++ = ',';
-            at = std::to_chars(at, numbers + sizeof numbers, n).ptr;
-        }
-        c.append(numbers, static_cast<std::size_t>(at - numbers));
-        c += "],\"warnings\":[";
-    } else {
-        c += "],\"sum\":null,\"warnings\":[";
-    }
-    for (std::size_t i = 0; i < warnings.size(); ++i) {
-        c += i ? ",\"" : "\"";
-        append_json(c, warnings[i]);
-        c += '"';
-    }
-    c += "],\"message\":\"";
-    append_json(c, message);
-    c += "\"}";
+    c += "</div></div></div>\n"sv;
     return r;
 }
 

@@ -120,7 +120,7 @@ std::string page_label(const Gallery::Page& page, const std::string& folder) {
 }
 
 std::vector<std::string> page_parts(const PageLinks& links, const std::string& label, const Gallery::Page& page,
-                                    std::string cells, std::string list) {
+                                    std::string cells) {
     const bool index = links.index.empty();
     std::string s = head(index ? links.heading : links.heading + " — " + label);
     s += "<div class=\"head\"><h1>" + links.heading + "</h1>";
@@ -135,18 +135,13 @@ std::vector<std::string> page_parts(const PageLinks& links, const std::string& l
     }
     foot += "</div>\n";
     foot += kFilter;
-    viewer_start(foot, links);
-    foot += '[';
-    std::string end = "]";
-    viewer_end(end);
-    end += "</body>\n</html>\n";
+    append_viewer(foot, links);
+    foot += "</body>\n</html>\n";
     std::vector<std::string> parts;
-    parts.reserve(5);
+    parts.reserve(3);
     parts.push_back(std::move(s));
     parts.push_back(std::move(cells));
     parts.push_back(std::move(foot));
-    parts.push_back(std::move(list));
-    parts.push_back(std::move(end));
     return parts;
 }
 

@@ -24,15 +24,13 @@ struct PageLinks {
 // "FOLDER · 1–200", or the range alone for the archive's top folder.
 std::string page_label(const Gallery::Page& page, const std::string& folder);
 
-// A page, as the parts to write in turn: its cells and the viewer's list
-// (the entries, without their brackets) go in as they are, not copied.
+// A page, as the parts to write in turn: its cells go in as they are,
+// not copied.
 std::vector<std::string> page_parts(const PageLinks& links, const std::string& label, const Gallery::Page& page,
-                                    std::string cells, std::string list);
-// The viewer's style, and its part of the page around its list of
-// drawings (a JSON array with an entry per cell).
+                                    std::string cells);
+// The viewer's style, and its part of the page after the cells.
 std::string_view viewer_style();
-void viewer_start(std::string& out, const PageLinks& links);
-void viewer_end(std::string& out);
+void append_viewer(std::string& out, const PageLinks& links);
 std::string index_html(const std::string& heading, const std::vector<Gallery::Page>& pages,
                        const std::vector<std::string>& folders, std::size_t drawings, std::size_t failed,
                        std::size_t damaged);

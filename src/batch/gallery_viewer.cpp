@@ -4,11 +4,12 @@
 // The wheel, + and - zoom about the pointer or the centre, dragging pans,
 // 0 fits again; the arrow keys and the links go to the previous and next
 // drawing in the gallery's order, across pages, and Escape back to the
-// drawing's cell. Its drawings come as JSON in the page, since a page
-// opened from file:// may load nothing but images and links; the picture
-// is an <img> sized anew at every zoom, so that it stays sharp. Without
-// script the thumbnails link to the pictures themselves. The script holds
-// no "<" or "&": the page reads as XML too.
+// drawing's cell. It reads what it shows of a drawing from the drawing's
+// cell (gallery_cells.cpp), since a page opened from file:// may load
+// nothing but images and links; the picture is an <img> sized anew at
+// every zoom, so that it stays sharp. Without script the thumbnails link
+// to the pictures themselves. The script holds no "<" or "&": the page
+// reads as XML too.
 #include "batch/gallery_pages.h"
 
 namespace kestrode {
@@ -39,21 +40,35 @@ constexpr std::string_view kStyle =
 constexpr std::string_view kScript =
     "<script>\n"
     "(function () {\n"
-    "  var list = JSON.parse(document.getElementById('v-list').textContent);\n"
+    "  var cells = document.querySelectorAll('.cell'), pictures = [];\n"
     "  var viewer = document.getElementById('viewer'), links = viewer.dataset;\n"
     "  var stage = document.getElementById('stage'), pic = document.getElementById('pic');\n"
     "  var nopic = document.getElementById('nopic'), prev = document.getElementById('v-prev');\n"
     "  var next = document.getElementById('v-next'), back = document.getElementById('v-back');\n"
     "  var title = document.title, cur = -1, s = 1, x = 0, y = 0, nw = 0, nh = 0, drag = null;\n"
     "  Array.prototype.forEach.call(document.querySelectorAll('.thumb'), function (a, i) {\n"
+    "    var h = a.getAttribute('href');\n"
+    "    pictures[i] = h.charAt(0) === '#' ? '' : h;  // a cell without a picture links to itself\n"
     "    a.setAttribute('href', '#view-' + i);\n"
     "  });\n"
+    "  function text(cell, what) { var n = cell.querySelector(what); return n ? n.textContent : ''; }\n"
+    "  function entry(i) {\n"
+    "    var c = cells[i], d = c.querySelector('.caption').dataset, name = text(c, '.name');\n"
+    "    var first = c.querySelector('.name a'), warn = c.querySelector('.warn');\n"
+    "    var files = first ? [first.getAttribute('href')] : [];\n"
+    "    var base = d.base === undefined ? name.slice(name.lastIndexOf('/') + 1) : d.base;\n"
+    "    return { name: name, title: text(c, '.title'), svg: pictures[i],\n"
+    "      files: d.files ? files.concat(d.files.split(' ')) : files,\n"
+    "      sum: d.sum ? [base].concat(d.sum.split(' ')) : null,\n"
+    "      warnings: warn ? warn.getAttribute('title') : '',\n"
+    "      message: c.classList.contains('failed') ? text(c, '.msg') : '' };\n"
+    "  }\n"
     "  function at() {\n"
     "    var h = decodeURIComponent(location.hash.slice(1));\n"
     "    if (h.indexOf('view-') !== 0) return -1;\n"
-    "    if (h === 'view-end') return list.length - 1;\n"
+    "    if (h === 'view-end') return cells.length - 1;\n"
     "    var n = parseInt(h.slice(5), 10);\n"
-    "    return n >= 0 ? Math.min(n, list.length - 1) : 0;\n"
+    "    return n >= 0 ? Math.min(n, cells.length - 1) : 0;\n"
     "  }\n"
     "  function put(id, text) { document.getElementById('v-' + id).textContent = text; }\n"
     "  function pad(n, w) { var t = String(n); while (w > t.length) t = ' ' + t; return t; }\n"
@@ -101,7 +116,7 @@ constexpr std::string_view kScript =
     "  }\n"
     "  function show() {\n"
     "    var was = cur;\n"
-    "    cur = list.length ? at() : -1;\n"
+    "    cur = cells.length ? at() : -1;\n"
     "    viewer.hidden = cur === -1;\n"
     "    document.documentElement.classList.toggle('viewing', cur !== -1);\n"
     "    if (cur === -1) {\n"
@@ -113,16 +128,16 @@ constexpr std::string_view kScript =
     "      }\n"
     "      return;\n"
     "    }\n"
-    "    var e = list[cur];\n"
+    "    var e = entry(cur);\n"
     "    put('name', e.name);\n"
     "    put('title', e.title);\n"
     "    put('heading', e.title || e.name);\n"
     "    put('lines', lines(e));\n"
-    "    put('warnings', e.warnings.join('\\n'));\n"
+    "    put('warnings', e.warnings);\n"
     "    put('message', e.message);\n"
     "    document.title = (e.title || e.name) + ' — ' + links.heading;\n"
     "    link(prev, cur > 0 ? '#view-' + (cur - 1) : links.prev);\n"
-    "    link(next, list.length - 1 > cur ? '#view-' + (cur + 1) : links.next);\n"
+    "    link(next, cells.length - 1 > cur ? '#view-' + (cur + 1) : links.next);\n"
     "    back.setAttribute('href', '#c' + cur);\n"
     "    var files = document.getElementById('v-files');\n"
     "    files.textContent = '';\n"
@@ -194,7 +209,7 @@ constexpr std::string_view kScript =
 
 std::string_view viewer_style() { return kStyle; }
 
-void viewer_start(std::string& s, const PageLinks& links) {
+void append_viewer(std::string& s, const PageLinks& links) {
     // What the script needs of the gallery, in attributes: they read alike
     // as HTML and as XML.
     s += "<div id=\"viewer\" hidden=\"hidden\" role=\"dialog\" aria-label=\"図形\" data-heading=\"" +
@@ -206,11 +221,6 @@ void viewer_start(std::string& s, const PageLinks& links) {
          "<div id=\"nopic\" hidden=\"hidden\"></div></div>\n"
          "<div class=\"side\"><h2 id=\"v-heading\"></h2><pre id=\"v-lines\"></pre><pre id=\"v-warnings\" class=\"warn\"></pre>"
          "<div id=\"v-message\"></div><ul id=\"v-files\"></ul></div></div>\n</div>\n";
-    s += "<script type=\"application/json\" id=\"v-list\">";
-}
-
-void viewer_end(std::string& s) {
-    s += "</script>\n";
     s += kScript;
 }
 

@@ -31,13 +31,6 @@ std::string line_with(const std::string& page, const std::string& what) {
     return page.substr(begin, page.find('\n', at) - begin);
 }
 
-// The viewer's list of drawings in a page.
-std::string viewer_list(const std::string& page) {
-    std::size_t begin = page.find("id=\"v-list\">");
-    if (begin == std::string::npos) return "";
-    return page.substr(begin, page.find("</script>", begin) - begin);
-}
-
 TEST(Gallery, ListsEveryDrawingInOrderWithTitleCountSizeAndMessage) {
     ScratchDir dir;
     dir.write("A&B.DRH", small_drawing(std::string(sj<"図形 <1> & \"x\"">()), 3));
@@ -92,12 +85,14 @@ TEST(Gallery, ListsEveryDrawingInOrderWithTitleCountSizeAndMessage) {
     EXPECT_EQ(page.find("page-"), std::string::npos);
 }
 
-// The viewer's list holds what it shows of each drawing: the summary lines
-// as the tpic output writes them, the files, the message.
-TEST(Gallery, ViewerListHoldsSummaryFilesAndMessage) {
+// The cells hold what the viewer shows of each drawing beyond what they
+// show themselves: the summary's numbers, the files after the first, and
+// the name the drawing was opened under where the path does not end in it.
+TEST(Gallery, CellsHoldWhatTheViewerShows) {
     ScratchDir dir;
     dir.write("T.DRH", small_drawing("FIG", 2, true));
     dir.write("BAD.DRH", Bytes{'x'});
+    dir.write("N.DRH", small_drawing("", 1));
     // No gallery for tpic, nor with --no-gallery: only the conversions.
     for (std::vector<std::string> args : {std::vector<std::string>{"--format=tpic"}, {"--format=svg", "--no-gallery"},
                                           {"--format=tikz", "--no-gallery"}}) {
@@ -113,26 +108,30 @@ TEST(Gallery, ViewerListHoldsSummaryFilesAndMessage) {
 
     for (std::string format : {"svg", "tikz"}) {
         SCOPED_TRACE(format);
+        // N named without its extension: it is opened as N.DRH.
         RunResult r = run_batch_args({"--format=" + format, "--output-dir=" + dir.file(format), dir.file("T.DRH"),
-                                      dir.file("BAD.DRH")});
+                                      dir.file("BAD.DRH"), dir.file("N")});
         ASSERT_EQ(r.status, 1);
         std::string page = dir.read(format + "/index.html");
-        std::string list = viewer_list(page);
-        EXPECT_NE(list.find("\"svg\":\"T.svg\""), std::string::npos) << list;
-        EXPECT_NE(list.find("\"title\":\"FIG\""), std::string::npos);
-        // The summary: name, element count, extent, scale and shift.
-        EXPECT_NE(list.find("\"sum\":[\"T.DRH\",3,0,0,1000,600,1000,0,0]"), std::string::npos) << list;
+        EXPECT_EQ(page.find("application/json"), std::string::npos);
+        std::string cell = line_with(page, "id=\"c0\"");
+        // The summary's element count, extent, scale and shift; its name is the path's last part.
+        const std::string caption = "<div class=\"caption\" data-sum=\"3 0 0 1000 600 1000 0 0\"";
         if (format == "svg") {
-            EXPECT_NE(list.find("\"files\":[\"T.svg\"]"), std::string::npos) << list;
+            EXPECT_NE(cell.find(caption + "><div class=\"name\"><a href=\"T.svg\">"), std::string::npos) << cell;
         } else {
-            // The TeX file first, its images, and the picture.
-            EXPECT_NE(list.find("\"files\":[\"T.tex\",\"T-1.png\",\"T-1.eps\",\"T.svg\"]"), std::string::npos)
-                << list;
-            EXPECT_NE(page.find("<a href=\"T.tex\">"), std::string::npos);
+            // The TeX file first, then its images and the picture.
+            EXPECT_NE(cell.find(caption + " data-files=\"T-1.png T-1.eps T.svg\"><div class=\"name\"><a href=\"T.tex\">"),
+                      std::string::npos)
+                << cell;
         }
-        std::string failed = list.substr(list.rfind("{\"name\""));
-        EXPECT_NE(failed.find("\"svg\":\"\",\"files\":[],\"sum\":null"), std::string::npos) << failed;
-        EXPECT_NE(failed.find("\"message\":\"花子 Ver1 以外は処理できません\""), std::string::npos) << failed;
+        std::string failed = line_with(page, "id=\"c1\"");
+        EXPECT_NE(failed.find("<span class=\"msg\">花子 Ver1 以外は処理できません</span>"),
+                  std::string::npos)
+            << failed;
+        EXPECT_NE(failed.find("<div class=\"caption\"><div class=\"name\">"), std::string::npos) << failed;
+        EXPECT_NE(line_with(page, "id=\"c2\"").find(" data-base=\"N.DRH\""), std::string::npos)
+            << line_with(page, "id=\"c2\"");
     }
 }
 
@@ -170,8 +169,8 @@ TEST(Gallery, CellsInReusedRoomAndDrawingsOfferedTwice) {
     const Gallery::Row reused = Gallery::row(1, small, utf8, &spare), fresh = Gallery::row(1, small, utf8);
     EXPECT_TRUE(spare.empty());
     EXPECT_EQ(reused.cell, fresh.cell);
-    EXPECT_EQ(std::vector<std::size_t>({reused.image_at, reused.tail_at, reused.view_at}),
-              std::vector<std::size_t>({fresh.image_at, fresh.tail_at, fresh.view_at}));
+    EXPECT_EQ(std::vector<std::size_t>({reused.image_at, reused.tail_at}),
+              std::vector<std::size_t>({fresh.image_at, fresh.tail_at}));
 
     ScratchDir dir;
     std::filesystem::create_directory(dir.file("g"));
@@ -249,7 +248,6 @@ TEST(Gallery, PagesPerFolderAndOfAtMostAFewHundred) {
         EXPECT_NE(page.find("data-prev=\"" + (first ? "" : "page-" + std::to_string(p) + ".html#view-end") +
                             "\" data-next=\"" + (last ? "" : "page-" + std::to_string(p + 2) + ".html#view-0") + "\""),
                   std::string::npos);
-        EXPECT_EQ(count_of(viewer_list(page), "\"name\":"), e.cells);
     }
     // The folder's path in the archive, the failed and the damaged cell.
     const std::string page4 = read_file(dir, "page-4.html");
@@ -258,7 +256,6 @@ TEST(Gallery, PagesPerFolderAndOfAtMostAFewHundred) {
     EXPECT_NE(line_with(page4, "id=\"c2\"").find("<div class=\"warn\" title=\"3 elements あ&#10;more\">3 elements あ</div>"),
               std::string::npos)
         << line_with(page4, "id=\"c2\"");
-    EXPECT_NE(page4.find("\"warnings\":[\"3 elements あ\",\"more\"]"), std::string::npos);
     EXPECT_NE(page4.find("3 図形を変換、1 図形は破損しています"), std::string::npos);
     EXPECT_NE(read_file(dir, "page-1.html").find("<div class=\"cell failed\" id=\"c7\"><a class=\"thumb\" href=\"#c7\">"
                                                  "<span class=\"msg\">broken</span>"),

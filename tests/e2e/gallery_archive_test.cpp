@@ -300,6 +300,64 @@ void ViewerScreenshotShowsTheDrawingFitted(const Archive& a) {
     if (::testing::Test::HasFailure()) shot.write_png(a.dir.file("viewer.png"));
 }
 
+// What the viewer shows of each kind of drawing, read from its cell: the
+// summary, with the name the drawing was opened under; a damaged one's
+// warnings; a failed one's message in place of a picture; every file of a
+// TikZ conversion.
+TEST(GalleryArchive, ViewerShowsWhatEachCellHolds) {
+    Archive a;
+    build::Bytes cut = block(2);
+    cut.resize(cut.size() - 7);
+    a.dir.write("T.DRH", block(1));
+    a.dir.write("CUT.DRH", cut);
+    a.dir.write("BAD.DRH", {'x'});
+    a.dir.write("N.DRH", block(3));
+    a.run = testing::run_binary({"--format=tikz", "--output-dir=out", "T.DRH", "CUT.DRH", "BAD.DRH", "N"}, a.dir.path());
+    ASSERT_EQ(a.run.status, 1) << a.run.err;
+    // Each step reads one drawing's viewer, then moves to the next.
+    std::string steps = "[";
+    for (int k = 0; k < 4; ++k) {
+        const std::string p = "'" + std::to_string(k) + ".'";
+        steps += "function (put) { function v(id) { return document.getElementById('v-' + id).textContent; }"
+                 " put(" + p + " + 'name', v('name')); put(" + p + " + 'title', v('title'));"
+                 " put(" + p + " + 'lines', v('lines').split('\\n').join('|'));"
+                 " put(" + p + " + 'warnings', v('warnings').split('\\n').join('|'));"
+                 " put(" + p + " + 'message', v('message'));"
+                 " put(" + p + " + 'files', Array.prototype.map.call(document.querySelectorAll('#v-files a'),"
+                 "   function (l) { return l.getAttribute('href') + ':' + l.textContent; }).join(' '));"
+                 " var m = document.getElementById('pic'), n = document.getElementById('nopic');"
+                 " put(" + p + " + 'pic', m.hidden ? 'none: ' + n.textContent : m.getAttribute('src'));"
+                 " location.hash = '#view-" + std::to_string(k + 1) + "'; },";
+    }
+    steps += "]";
+    std::map<std::string, std::string> r = report_of(page_dom_chromium(a.out("index.html"), "#view-0", steps_script(steps)));
+    ASSERT_EQ(r["0.name"], "T.DRH") << "no report";
+    EXPECT_EQ(r["0.title"], "title-00001");
+    // As the tpic output's comments have them.
+    EXPECT_EQ(r["0.lines"],
+              "変換元ファイル : T.DRH|        見出し : title-00001|    図形要素数 :      1|"
+              "      図形領域 : (    0,    0) - ( 2200, 1700) [milli-inch]|        拡大率 :   1000/1000|"
+              "      シフト量 : (    0,    0) [milli-inch]");
+    EXPECT_EQ(r["0.warnings"], "");
+    EXPECT_EQ(r["0.message"], "");
+    EXPECT_EQ(r["0.files"], "T.tex:T.tex T.svg:T.svg");
+    EXPECT_EQ(r["0.pic"], "T.svg");
+
+    EXPECT_EQ(r["1.name"], "CUT.DRH");
+    EXPECT_NE(r["1.warnings"].find("警告"), std::string::npos) << r["1.warnings"];
+    EXPECT_EQ(r["1.pic"], "CUT.svg");
+
+    EXPECT_EQ(r["2.name"], "BAD.DRH");
+    EXPECT_EQ(r["2.lines"], "");
+    EXPECT_EQ(r["2.message"], "花子 Ver1 以外は処理できません");
+    EXPECT_EQ(r["2.files"], "");
+    EXPECT_EQ(r["2.pic"], "none: 花子 Ver1 以外は処理できません");
+
+    // Named without its extension, shown as named, opened as N.DRH.
+    EXPECT_EQ(r["3.name"], "N");
+    EXPECT_EQ(r["3.lines"].substr(0, r["3.lines"].find('|')), "変換元ファイル : N.DRH");
+}
+
 // The parts share one conversion of the archive: ctest runs each test in a
 // process of its own.
 TEST(GalleryArchive, TenThousandDrawingsInFolders) {
