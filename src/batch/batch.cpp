@@ -212,21 +212,36 @@ struct Batch {
         Rows rows;
         // One converter per worker, made only under a UTF-8 locale.
         if (io.err.transcoding()) rows.err.transcode_from_sjis(true);
+        // Drawings are taken a few at a time, for fewer turns at the lock.
+        static constexpr std::size_t kTake = 4;
+        std::size_t taken[kTake] = {};
+        OutputNames::Choice choices[kTake];
+        std::size_t have = 0, used = 0;
         for (;;) {
             std::size_t i = count;
             OutputNames::Choice choice;
             bool ok = false, was_damaged = false;
             try {
-                {
+                if (used < have && stopped.load()) {
+                    progress.skip(have - used);  // no drawing starts after a stop
+                    used = have;
+                }
+                if (used == have) {
+                    have = used = 0;
                     std::lock_guard<std::mutex> lock(next_mutex);
                     if (stopped.load() && next < count) {
                         progress.skip(count - next);
                         next = count;
                     }
-                    if (next >= count) break;
-                    i = next++;
-                    choice = names.assign(drawings[i].name, drawings[i].folder, !drawings[i].walked);
+                    while (have < kTake && next < count) {
+                        i = next++;  // failed, should its name not be made
+                        choices[have] = names.assign(drawings[i].name, drawings[i].folder, !drawings[i].walked);
+                        taken[have++] = i;
+                    }
+                    if (have == 0) break;
                 }
+                i = taken[used];
+                choice = std::move(choices[used++]);
                 ok = convert_one(i, choice, progress, rows, was_damaged);
             } catch (...) {
                 // Nothing may end a worker early: the run waits for every drawing.
