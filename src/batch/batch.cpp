@@ -116,40 +116,43 @@ struct Batch {
         stop_reason = failure;
     }
 
-    // What one worker keeps from drawing to drawing: its gallery rows not
-    // yet handed over and its converter for them, and a writer for the
-    // messages of its drawings that converts them as err does.
+    // What one worker keeps from drawing to drawing: its drawings not yet
+    // in the gallery, the room of their cells and a converter for them, and
+    // a writer for the messages of its drawings that converts them as err does.
     struct Rows {
-        // Drawings are made into rows a few at a time: the gallery's code
-        // then runs seldom enough that the conversion's stays in the cache.
+        // Cells are made a few at a time: the gallery's code then runs
+        // seldom enough that the conversion's stays in the cache.
         static constexpr std::size_t kBurst = 8;
         std::vector<Gallery::Entry> entries = std::vector<Gallery::Entry>(kBurst);  // keeping their room
         std::size_t entry_index[kBurst] = {};
         std::size_t entry_count = 0;
-        std::vector<Gallery::Row> pending;
-        std::vector<Gallery::Row> spent;  // placed by the gallery, to be freed here
-        std::vector<std::string> spare;   // room of cells placed, for the next ones
+        std::string cell;
         std::unique_ptr<Cp932ToUtf8> utf8;
         std::string messages;
         Writer err{&messages};
     };
 
-    // Makes rows of the entries so far and offers them to the gallery.
-    void hand_over(Rows& rows, bool wait) {
+    // Puts the cells of the entries so far in the gallery.
+    void hand_over(Rows& rows) {
         const std::size_t count = rows.entry_count;
         rows.entry_count = 0;
         for (std::size_t k = 0; k < count; ++k) {
-            Gallery::Row row;
+            const Gallery::Entry& e = rows.entries[k];
             try {
                 if (!rows.utf8) rows.utf8 = std::make_unique<Cp932ToUtf8>();
-                row = Gallery::row(rows.entry_index[k], rows.entries[k], *rows.utf8, &rows.spare);
+                gallery->cell(rows.entry_index[k], e, *rows.utf8, rows.cell);
+                gallery->add(rows.entry_index[k], e.ok, !e.warnings.empty(), rows.cell);
             } catch (...) {
-                row = Gallery::Row();  // its cell says that it could not be made
-                row.index = rows.entry_index[k];
+                stand_in(rows.entry_index[k]);
             }
-            rows.pending.push_back(std::move(row));
         }
-        gallery->add(rows.pending, wait, &rows.spent, &rows.spare);
+    }
+    // The cell of a drawing whose own could not be made.
+    void stand_in(std::size_t i) {
+        try {
+            gallery->add(i, false, false, {});
+        } catch (...) {
+        }
     }
 
     // Converts drawing i and reports it; true when it converted.
@@ -201,8 +204,7 @@ struct Batch {
             entry.message = std::move(result.message);
             entry.warnings = std::move(result.warnings);
             rows.entry_index[rows.entry_count++] = i;
-            // A few at a time, also for fewer turns at the gallery's lock.
-            if (rows.entry_count == Rows::kBurst) hand_over(rows, false);
+            if (rows.entry_count == Rows::kBurst) hand_over(rows);
         }
         return result.ok;
     }
@@ -246,24 +248,13 @@ struct Batch {
             } catch (...) {
                 // Nothing may end a worker early: the run waits for every drawing.
                 if (i == count) break;
-                try {
-                    if (gallery != nullptr) {
-                        rows.pending.emplace_back();
-                        rows.pending.back().index = i;
-                    }
-                } catch (...) {
-                }
+                if (gallery != nullptr) stand_in(i);
             }
             if (!ok) failed.fetch_add(1);
             if (was_damaged) damaged.fetch_add(1);
             progress.done_one(!ok, was_damaged);
         }
-        if (gallery != nullptr) {
-            try {
-                hand_over(rows, true);
-            } catch (...) {
-            }
-        }
+        if (gallery != nullptr) hand_over(rows);
     }
 };
 
@@ -305,7 +296,8 @@ int run_batch(CommandLine& cl, RunIo& io) {
     std::unique_ptr<Gallery> gallery;
     const std::string page = batch.target.directory + "index.html";
     if (with_gallery) {
-        gallery = std::make_unique<Gallery>(batch.target.directory, cl.output_dir, count);
+        gallery = std::make_unique<Gallery>(batch.target.directory, cl.output_dir, count,
+                                            [&](std::size_t i) { return std::string_view(inputs.drawings[i].folder); });
         gallery->replace_foreign(cl.force);
         if (!cl.force && look_at_output(page) == OutputSlot::foreign) {
             foreign_file_error(page).write_to(io.err);

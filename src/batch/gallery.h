@@ -15,16 +15,18 @@
 // of a picture, a damaged one is marked and shows its warning. A filter
 // box, shown only with script, narrows the cells by name or title.
 //
-// Workers make their cells themselves, outside any lock, and hand them
-// over a few at a time. Cells are placed in order as soon as every
-// earlier drawing is done, and a page is written once its last cell is
-// placed: memory holds one page and the drawings finished ahead of a
-// slower earlier one (with their workers, or past kHeldRows here), never
-// the whole archive.
+// Pages are laid out before anything is converted, from the folder of
+// each drawing, so that a worker knows where its drawing's cell goes: its
+// page and its number there. Workers make their cells themselves and put
+// each on its page under the page's own lock; the worker that puts in a
+// page's last cell writes the page. Memory holds only the pages not yet
+// full, and a slow drawing holds back its own page, never the others.
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -61,42 +63,28 @@ public:
         std::vector<std::string> warnings;
     };
 
-    // One cell as a worker made it. The gallery puts in the cell's number
-    // on its page and the thumbnail's link where image_at says.
-    struct Row {
-        std::size_t index = 0;  // from 0, each once, in any order and from any thread
-        bool ok = false, damaged = false;
-        std::string folder;
-        // The cell's HTML: up to its number, its thumbnail from image_at,
-        // the rest from tail_at.
-        std::string cell;
-        std::size_t image_at = 0, tail_at = 0;
-        std::string picture;     // the thumbnail's link without script
-        std::vector<Row>* home = nullptr;  // where it goes back once placed
-    };
-    // `spare`: room left by cells placed before, taken for this one's.
-    static Row row(std::size_t index, const Entry& entry, Cp932ToUtf8& utf8,
-                   std::vector<std::string>* spare = nullptr);
-
     // `directory`: the output directory as a prefix ending in "/";
-    // `output_dir`: as given, for the heading.
-    Gallery(std::string directory, const std::string& output_dir, std::size_t drawings);
+    // `output_dir`: as given, for the heading; `folder_of(i)`: the folder
+    // of drawing i below the directory, "" or ending in "/".
+    Gallery(std::string directory, const std::string& output_dir, std::size_t drawings,
+            const std::function<std::string_view(std::size_t)>& folder_of);
+    ~Gallery();
 
     // False, with errno set, when no page can be created in the directory.
     bool open();
     // --force: pages replace files of their names that kestrode did not write.
     void replace_foreign(bool force) { keep_foreign_ = !force; }
-    // Places what it can of `rows` if the gallery is free now, or at once
-    // when `wait` or when `rows` holds many; `rows` keeps those that must
-    // wait for earlier ones, all of them taken when `wait`. False when the
-    // gallery was busy. Rows the gallery kept and has placed since go back
-    // to their caller's `home` and are freed by the caller at its next call.
-    // The room of the cells placed goes to `spare`, for the caller's next
-    // rows: a worker then makes its cells without a call to the allocator.
-    bool add(std::vector<Row>& rows, bool wait, std::vector<Row>* home = nullptr,
-             std::vector<std::string>* spare = nullptr);
-    // Writes the last page and the index. False when a page could not be
-    // written; failed_page() names the first such page.
+    // The cell of drawing `index`, made in `out` (whose room is kept from
+    // one cell to the next). From any thread.
+    void cell(std::size_t index, const Entry& entry, Cp932ToUtf8& utf8, std::string& out) const;
+    // Puts drawing `index`'s cell on its page, and writes the page once
+    // it is full. An empty cell stands for one that could not be made.
+    // From any thread, once a drawing; offered again, a drawing keeps its
+    // first cell unless that was empty.
+    void add(std::size_t index, bool ok, bool damaged, std::string_view cell);
+    // Writes the pages still missing a cell, with the cell saying so, and
+    // the index. False when a page could not be written; failed_page()
+    // names the first such page.
     bool finish();
     const std::string& failed_page() const { return failed_page_; }
     // Whether that page was left alone as a file kestrode did not write.
@@ -123,36 +111,32 @@ public:
     };
 
 private:
-    // Rows a worker may hold back before they move to the gallery.
-    static constexpr std::size_t kHeldRows = 64;
-    // Cells whose room a worker keeps, and the largest room kept.
-    // Parts of a page at least this large are written without a copy.
-    static constexpr std::size_t kBlock = 16384;
-    static constexpr std::size_t kSpareCells = 2 * kHeldRows, kSpareRoom = 4096;
-    void place(const Row& row);
-    void close_page(bool more);
-    struct Ready {
-        std::string name;
-        std::vector<std::string> parts;  // written in turn
+    // Where a page's cell lies in the page's bytes, which come in the
+    // order the cells do.
+    struct Slot {
+        std::uint32_t at = 0, size = 0;
+        std::uint8_t state = 0;  // kEmpty, kStandIn, kMade
+        bool ok = false, damaged = false;
     };
+    static constexpr std::uint8_t kEmpty = 0, kStandIn = 1, kMade = 2;
+    struct Open;  // a page being filled
+    // Drawing `index`'s page and its number there.
+    std::pair<std::size_t, std::size_t> locate(std::size_t index) const;
+    static void put(Open& page, std::size_t number, bool ok, bool damaged, std::string_view cell);
+    void write_page(std::size_t page, const std::string& cells, const std::vector<Slot>& slots);
     // 0 when written, else errno, or -1 when a file of that name was left alone.
-    int write(const std::string& name, const std::vector<std::string>& parts) const;
-    void write_ready(std::vector<Ready>& ready);
-    std::vector<Ready> ready_;  // pages made, for the worker that made them to write
+    int write(const std::string& name, const std::vector<std::string>& frame, const std::string& cells,
+              const std::vector<Slot>& slots) const;
+    std::string page_name(std::size_t page) const;
 
     std::string directory_;
     std::string heading_;  // escaped
     std::size_t drawings_;
-    std::mutex mutex_;
-    void unpark();
-    std::map<std::size_t, Row> parked_;  // rows taken ahead of an earlier one, by number
-    std::size_t next_ = 0;
-    // The open page: its cells so far.
-    std::string folder_, cells_html_;
-    std::size_t cells_ = 0, page_failed_ = 0, page_damaged_ = 0;
-    std::vector<Page> pages_;   // the pages written
-    std::map<std::string, std::size_t> folders_;  // the drawings of each folder placed so far
-    std::size_t failed_ = 0, damaged_ = 0;
+    std::vector<Page> pages_;            // laid out at the start; their counts once written
+    std::vector<std::size_t> starts_;    // each page's first drawing
+    std::vector<std::string> labels_;    // each page's folder, escaped
+    std::unique_ptr<Open[]> open_;
+    std::mutex failure_mutex_;
     std::string failed_page_;
     bool failed_foreign_ = false;
     int failed_error_ = 0;

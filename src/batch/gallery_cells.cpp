@@ -149,32 +149,12 @@ std::string Gallery::heading_of(const std::string& output_dir) {
     return last.empty() ? "/" : last;
 }
 
-namespace {
-
-// A file's link. The picture's is made first, and the picture is most
-// often one of the files.
-void append_file_href(std::string& out, const std::string& file, const Gallery::Entry& e, const std::string& picture) {
-    if (!e.picture.empty() && file == e.picture)
-        out += picture;
-    else
-        Gallery::append_href(out, file);
-}
-
-}  // namespace
-
-Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8, std::vector<std::string>* spare) {
-    Row r;
-    if (spare != nullptr && !spare->empty()) {
-        r.cell = std::move(spare->back());
-        spare->pop_back();
-        r.cell.clear();
-    }
-    r.index = index;
-    r.ok = e.ok;
-    r.damaged = !e.warnings.empty();
-    std::size_t slash = e.stem.rfind('/');
-    if (slash != std::string::npos) r.folder.assign(e.stem, 0, slash);
-    if (!e.picture.empty()) append_href(r.picture, e.picture);
+void Gallery::cell(std::size_t index, const Entry& e, Cp932ToUtf8& utf8, std::string& c) const {
+    const std::size_t number = index < drawings_ ? locate(index).second : 0;
+    char digits[24];
+    const std::string_view n(digits, static_cast<std::size_t>(
+                                         std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+    const bool damaged = !e.warnings.empty();
     std::string own_name, own_title;
     const std::string_view name =
         plain_view(own_name, e.archive_path.empty() ? e.drawing_name : e.archive_path, false, utf8);
@@ -185,26 +165,40 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8, 
 
     // Literals carry the quotes and brackets around each value, and their
     // lengths (""sv): every append costs alike whatever its length.
-    std::string& c = r.cell;
-    // Room for a usual cell, and under the 1 KiB up to which the allocator
-    // keeps freed blocks for its thread.
+    c.clear();
     c.reserve(640);
-    c += e.ok ? (r.damaged ? "<div class=\"cell damaged\" id=\"c"sv : "<div class=\"cell\" id=\"c"sv)
-              : (r.damaged ? "<div class=\"cell failed damaged\" id=\"c"sv : "<div class=\"cell failed\" id=\"c"sv);
-    r.image_at = c.size();
+    c += e.ok ? (damaged ? "<div class=\"cell damaged\" id=\"c"sv : "<div class=\"cell\" id=\"c"sv)
+              : (damaged ? "<div class=\"cell failed damaged\" id=\"c"sv : "<div class=\"cell failed\" id=\"c"sv);
+    c += n;
+    // The picture's link, made once: it is the thumbnail's and often a file's.
+    std::size_t picture_at = 0, picture_size = 0;
+    auto append_file_href = [&](const std::string& file) {
+        if (picture_size != 0 && file == e.picture)
+            c.append(c, picture_at, picture_size);
+        else
+            append_href(c, file);
+    };
+    // Past the first screens a picture comes by script, as it nears the
+    // window (kEagerCells).
+    const bool lazy = !e.picture.empty() && number >= kEagerCells;
     if (!e.picture.empty()) {
-        c += "<img src=\""sv;
-        c += r.picture;
+        c += "\"><a class=\"thumb\" href=\""sv;
+        picture_at = c.size();
+        append_href(c, e.picture);
+        picture_size = c.size() - picture_at;
+        c += lazy ? "\"><noscript><img src=\""sv : "\"><img src=\""sv;
+        c.append(c, picture_at, picture_size);
         c += "\" loading=\"lazy\" alt=\""sv;
         append_xml_escaped(c, title.empty() ? name : title);
-        c += "\"/>"sv;
+        c += lazy ? "\"/></noscript>"sv : "\"/>"sv;
     } else {
-        c += "<span class=\"msg\">"sv;
+        c += "\"><a class=\"thumb\" href=\"#c"sv;
+        c += n;
+        c += "\"><span class=\"msg\">"sv;
         append_xml_escaped(c, e.ok ? std::string_view("絵はありません")
                                    : message.empty() ? std::string_view("変換出来ませんでした") : message);
         c += "</span>"sv;
     }
-    r.tail_at = c.size();
     c += "</a><div class=\"caption\""sv;
     if (e.summary) {
         char numbers[8 * 12 + 16] = " data-sum=\"";
@@ -227,13 +221,13 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8, 
         c += " data-files=\""sv;
         for (std::size_t i = 1; i < e.files.size(); ++i) {
             if (i > 1) c += ' ';  // links have their spaces percent-encoded
-            append_file_href(c, e.files[i], e, r.picture);
+            append_file_href(e.files[i]);
         }
         c += '"';
     }
     if (!e.files.empty()) {
         c += "><div class=\"name\"><a href=\""sv;
-        append_file_href(c, e.files.front(), e, r.picture);
+        append_file_href(e.files.front());
         c += "\">"sv;
         append_xml_escaped(c, name);
         c += "</a></div><div class=\"title\">"sv;
@@ -252,7 +246,7 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8, 
         append_millimetres(c, e.high_y - e.low_y);
         c += " mm"sv;
     }
-    if (r.damaged) {
+    if (damaged) {
         c += "</div><div class=\"warn\" title=\""sv;
         for (std::size_t i = 0; i < warnings.size(); ++i) {
             if (i) c += "&#10;"sv;  // each cell stays one line of the page
@@ -262,7 +256,6 @@ Gallery::Row Gallery::row(std::size_t index, const Entry& e, Cp932ToUtf8& utf8, 
         append_xml_escaped(c, warnings.front());
     }
     c += "</div></div></div>\n"sv;
-    return r;
 }
 
 }  // namespace kestrode

@@ -119,8 +119,7 @@ std::string page_label(const Gallery::Page& page, const std::string& folder) {
     return folder.empty() ? range : folder + " · " + range;
 }
 
-std::vector<std::string> page_parts(const PageLinks& links, const std::string& label, const Gallery::Page& page,
-                                    std::string cells) {
+std::vector<std::string> page_frame(const PageLinks& links, const std::string& label, const Gallery::Page& page) {
     const bool index = links.index.empty();
     std::string s = head(index ? links.heading : links.heading + " — " + label);
     s += "<div class=\"head\"><h1>" + links.heading + "</h1>";
@@ -137,12 +136,11 @@ std::vector<std::string> page_parts(const PageLinks& links, const std::string& l
     foot += kFilter;
     append_viewer(foot, links);
     foot += "</body>\n</html>\n";
-    std::vector<std::string> parts;
-    parts.reserve(3);
-    parts.push_back(std::move(s));
-    parts.push_back(std::move(cells));
-    parts.push_back(std::move(foot));
-    return parts;
+    std::vector<std::string> frame;
+    frame.reserve(2);
+    frame.push_back(std::move(s));
+    frame.push_back(std::move(foot));
+    return frame;
 }
 
 std::string index_html(const std::string& heading, const std::vector<Gallery::Page>& pages,

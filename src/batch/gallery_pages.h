@@ -24,10 +24,8 @@ struct PageLinks {
 // "FOLDER · 1–200", or the range alone for the archive's top folder.
 std::string page_label(const Gallery::Page& page, const std::string& folder);
 
-// A page, as the parts to write in turn: its cells go in as they are,
-// not copied.
-std::vector<std::string> page_parts(const PageLinks& links, const std::string& label, const Gallery::Page& page,
-                                    std::string cells);
+// A page around its cells: what comes before them and what after.
+std::vector<std::string> page_frame(const PageLinks& links, const std::string& label, const Gallery::Page& page);
 // The viewer's style, and its part of the page after the cells.
 std::string_view viewer_style();
 void append_viewer(std::string& out, const PageLinks& links);

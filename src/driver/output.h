@@ -62,12 +62,6 @@ public:
         used_ += s.size();
     }
     void put(const char* s) { put(std::string_view(s)); }
-    // A block made whole beforehand, such as a part of a gallery page:
-    // written after what the buffer holds, without a copy into it.
-    void put_block(std::string_view s) {
-        drain();
-        deliver(s.data(), s.size(), false);
-    }
     void put(int v) { put_signed(v); }
     void put(long v) { put_signed(v); }
     void put(int16_t v) {

@@ -156,43 +156,73 @@ Gallery::Entry entry(const std::string& stem, bool ok = true) {
 
 std::string read_file(const ScratchDir& dir, const std::string& name) { return dir.read("g/" + name); }
 
-// A worker's cells take the room of cells placed before, and come out as
-// if made anew; a drawing offered twice, once without its cell, keeps it.
-TEST(Gallery, CellsInReusedRoomAndDrawingsOfferedTwice) {
-    Gallery::Entry big = entry("a/long name of a drawing", true);
-    big.title = std::string(300, 'T');
-    big.warnings = {"one\n", "two"};
-    const Gallery::Entry small = entry("b/S", true);
+// A gallery of these drawings in the directory g.
+struct Drawings {
+    std::vector<Gallery::Entry> entries;
     kestrode::Cp932ToUtf8 utf8;
-    std::vector<std::string> spare;
-    spare.push_back(Gallery::row(0, big, utf8).cell);
-    const Gallery::Row reused = Gallery::row(1, small, utf8, &spare), fresh = Gallery::row(1, small, utf8);
-    EXPECT_TRUE(spare.empty());
-    EXPECT_EQ(reused.cell, fresh.cell);
-    EXPECT_EQ(std::vector<std::size_t>({reused.image_at, reused.tail_at}),
-              std::vector<std::size_t>({fresh.image_at, fresh.tail_at}));
+    std::string folder(std::size_t i) const {
+        const std::string& stem = entries[i].stem;
+        return stem.substr(0, stem.rfind('/') + 1);
+    }
+    std::unique_ptr<Gallery> gallery(const ScratchDir& dir, const std::string& output_dir) {
+        std::filesystem::create_directories(dir.file("g"));
+        auto g = std::make_unique<Gallery>(dir.file("g/"), output_dir, entries.size(), [this](std::size_t i) {
+            static thread_local std::string f;
+            f = folder(i);
+            return std::string_view(f);
+        });
+        return g;
+    }
+    void offer(Gallery& g, std::size_t i) {
+        std::string cell;
+        g.cell(i, entries[i], utf8, cell);
+        g.add(i, entries[i].ok, !entries[i].warnings.empty(), cell);
+    }
+};
 
+// A page is written once its last cell is in, before the run ends; a
+// drawing offered twice keeps its cell, and one never offered is said to
+// be missing. A cell made in room that held another is as if made anew.
+TEST(Gallery, PagesWrittenWhenFullAndDrawingsOfferedTwiceOrNever) {
     ScratchDir dir;
-    std::filesystem::create_directory(dir.file("g"));
-    Gallery gallery(dir.file("g/"), dir.file("g"), 1);
-    ASSERT_TRUE(gallery.open());
-    std::vector<Gallery::Row> rows(1);  // no cell: it could not be made
-    rows.push_back(Gallery::row(0, small, utf8));
-    std::vector<std::string> room;
-    gallery.add(rows, true, nullptr, &room);
-    ASSERT_TRUE(gallery.finish());
-    const std::string page = read_file(dir, "index.html");
-    EXPECT_EQ(count_of(page, "class=\"cell"), 1u);
-    EXPECT_NE(page.find("t b/S"), std::string::npos);
-    EXPECT_EQ(page.find("変換出来ませんでした"), std::string::npos);
-    EXPECT_EQ(room.size(), 1u);  // the placed cell's room, for the next
+    Drawings d;
+    for (std::string stem : {"a/X", "a/Y", "b/Z", "c/W"}) d.entries.push_back(entry(stem));
+    d.entries[0].title = std::string(300, 'T');
+    std::unique_ptr<Gallery> g = d.gallery(dir, dir.file("g"));
+    ASSERT_TRUE(g->open());
+
+    std::string reused, fresh;
+    g->cell(0, d.entries[0], d.utf8, reused);
+    g->cell(1, d.entries[1], d.utf8, reused);
+    g->cell(1, d.entries[1], d.utf8, fresh);
+    EXPECT_EQ(reused, fresh);
+
+    d.offer(*g, 2);
+    EXPECT_NE(read_file(dir, "page-2.html").find("t b/Z"), std::string::npos);
+    g->add(0, false, false, {});  // no cell: it could not be made
+    d.offer(*g, 0);               // and then it could
+    EXPECT_FALSE(std::filesystem::exists(dir.file("g/page-1.html")));
+    d.offer(*g, 1);
+    g->add(1, false, false, {});
+    const std::string page1 = read_file(dir, "page-1.html");
+    EXPECT_EQ(count_of(page1, "class=\"cell"), 2u);
+    EXPECT_NE(page1.find("t a/Y"), std::string::npos);
+    EXPECT_NE(page1.find(std::string(300, 'T')), std::string::npos);
+    EXPECT_EQ(page1.find("変換出来ませんでした"), std::string::npos);
+
+    ASSERT_TRUE(g->finish());  // c/W never came
+    EXPECT_NE(line_with(read_file(dir, "page-3.html"), "id=\"c0\"")
+                  .find("<div class=\"cell failed\" id=\"c0\"><a class=\"thumb\" href=\"#c0\"><span class=\"msg\">"
+                        "変換出来ませんでした</span>"),
+              std::string::npos);
+    EXPECT_NE(read_file(dir, "index.html").find("3 図形を変換、1 図形は変換出来ませんでした"), std::string::npos);
 }
 
 TEST(Gallery, PagesPerFolderAndOfAtMostAFewHundred) {
     ScratchDir dir;
-    std::filesystem::create_directory(dir.file("g"));
     // 450 drawings at the top, 3 in "a b", 1 in "a b/c", 2 in "a b" again.
-    std::vector<Gallery::Entry> entries;
+    Drawings d;
+    std::vector<Gallery::Entry>& entries = d.entries;
     for (int i = 0; i < 450; ++i) {
         std::string stem = "D";
         stem += std::to_string(i);
@@ -201,19 +231,13 @@ TEST(Gallery, PagesPerFolderAndOfAtMostAFewHundred) {
     for (std::string stem : {"a b/X", "a b/Y", "a b/Z", "a b/c/W", "a b/U", "a b/V"}) entries.push_back(entry(stem));
     entries[452].warnings = {"3 elements \x82\xA0\n", "more"};  // Shift-JIS あ
 
-    Gallery gallery(dir.file("g/"), dir.file("g") + "//", entries.size());
-    ASSERT_TRUE(gallery.open());
+    std::unique_ptr<Gallery> gallery = d.gallery(dir, dir.file("g") + "//");
+    ASSERT_TRUE(gallery->open());
     std::vector<std::size_t> order(entries.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::shuffle(order.begin(), order.end(), std::mt19937(17));
-    kestrode::Cp932ToUtf8 utf8;
-    std::vector<Gallery::Row> rows;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        rows.push_back(Gallery::row(order[k], entries[order[k]], utf8));
-        if (rows.size() == 5) gallery.add(rows, true);
-    }
-    gallery.add(rows, true);
-    ASSERT_TRUE(gallery.finish());
+    for (std::size_t i : order) d.offer(*gallery, i);
+    ASSERT_TRUE(gallery->finish());
     EXPECT_EQ(names_in(dir.file("g")), (std::vector<std::string>{"index.html", "page-1.html", "page-2.html",
                                                                  "page-3.html", "page-4.html", "page-5.html",
                                                                  "page-6.html"}));
@@ -292,29 +316,27 @@ TEST(Gallery, PagesReplaceOnlyTheirOwn) {
         ScratchDir dir;
         dir.write("g/page-2.html", Bytes{'m', 'i', 'n', 'e'});
         dir.write("g/page-1.html", Bytes{'x'});
-        Gallery first(dir.file("g/"), dir.file("g"), 250);
-        std::vector<Gallery::Row> rows;
-        kestrode::Cp932ToUtf8 utf8;
+        Drawings d;
         for (int i = 0; i < 250; ++i) {
             std::string stem = "D";
             stem += std::to_string(i);
-            rows.push_back(Gallery::row(i, entry(stem), utf8));
+            d.entries.push_back(entry(stem));
         }
         std::filesystem::remove(dir.file("g/page-1.html"));
-        first.replace_foreign(force);
-        std::vector<Gallery::Row> copy = rows;
-        first.add(copy, true);
-        EXPECT_EQ(first.finish(), force);
+        std::unique_ptr<Gallery> first = d.gallery(dir, dir.file("g"));
+        first->replace_foreign(force);
+        for (std::size_t i = 0; i < d.entries.size(); ++i) d.offer(*first, i);
+        EXPECT_EQ(first->finish(), force);
         EXPECT_EQ(dir.read("g/page-2.html") == "mine", !force);
         if (!force) {
-            EXPECT_EQ(first.failed_page(), dir.file("g/page-2.html"));
-            EXPECT_TRUE(first.failed_page_foreign());
+            EXPECT_EQ(first->failed_page(), dir.file("g/page-2.html"));
+            EXPECT_TRUE(first->failed_page_foreign());
         }
         // A second run replaces the pages the first wrote.
-        Gallery second(dir.file("g/"), dir.file("g"), 250);
-        second.replace_foreign(force);
-        second.add(rows, true);
-        EXPECT_EQ(second.finish(), force);
+        std::unique_ptr<Gallery> second = d.gallery(dir, dir.file("g"));
+        second->replace_foreign(force);
+        for (std::size_t i = 0; i < d.entries.size(); ++i) d.offer(*second, i);
+        EXPECT_EQ(second->finish(), force);
         EXPECT_NE(dir.read("g/page-1.html").find("<meta name=\"generator\" content=\"kestrode\"/>"), std::string::npos);
     }
 }

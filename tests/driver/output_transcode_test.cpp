@@ -67,22 +67,6 @@ TEST(WriterTranscode, LargeBlockEndingInLead) {
     EXPECT_EQ(sink, repeat(kAUtf8, 300001) + "b");
 }
 
-// A block goes out in its place among buffered bytes, plain or converted,
-// even when it ends between a lead and its trail.
-TEST(WriterTranscode, BlocksKeepTheirPlace) {
-    for (bool convert : {false, true}) {
-        std::string sink;
-        Writer w(&sink);
-        w.transcode_from_sjis(convert);
-        w.put("a" + kA);
-        w.put_block(kA + "b" + kA.substr(0, 1));
-        w.put(kA.substr(1) + "c");
-        w.put_block("");
-        w.flush();
-        EXPECT_EQ(sink, convert ? "aああbあc" : "a" + kA + kA + "b" + kA + "c") << convert;
-    }
-}
-
 // A flush writes out everything: a lead with nothing after it is no character.
 TEST(WriterTranscode, FlushEndsADanglingLead) {
     std::string sink;
