@@ -332,29 +332,22 @@ TEST(GalleryArchive, ViewerShowsWhatEachCellHolds) {
     steps += "]";
     std::map<std::string, std::string> r = report_of(page_dom_chromium(a.out("index.html"), "#view-0", steps_script(steps)));
     ASSERT_EQ(r["0.name"], "T.DRH") << "no report";
-    EXPECT_EQ(r["0.title"], "title-00001");
     // As the tpic output's comments have them.
     EXPECT_EQ(r["0.lines"],
               "変換元ファイル : T.DRH|        見出し : title-00001|    図形要素数 :      1|"
               "      図形領域 : (    0,    0) - ( 2200, 1700) [milli-inch]|        拡大率 :   1000/1000|"
               "      シフト量 : (    0,    0) [milli-inch]");
-    EXPECT_EQ(r["0.warnings"], "");
-    EXPECT_EQ(r["0.message"], "");
-    EXPECT_EQ(r["0.files"], "T.tex:T.tex T.svg:T.svg");
-    EXPECT_EQ(r["0.pic"], "T.svg");
-
-    EXPECT_EQ(r["1.name"], "CUT.DRH");
     EXPECT_NE(r["1.warnings"].find("警告"), std::string::npos) << r["1.warnings"];
-    EXPECT_EQ(r["1.pic"], "CUT.svg");
-
-    EXPECT_EQ(r["2.name"], "BAD.DRH");
-    EXPECT_EQ(r["2.lines"], "");
-    EXPECT_EQ(r["2.message"], "花子 Ver1 以外は処理できません");
-    EXPECT_EQ(r["2.files"], "");
-    EXPECT_EQ(r["2.pic"], "none: 花子 Ver1 以外は処理できません");
-
-    // Named without its extension, shown as named, opened as N.DRH.
-    EXPECT_EQ(r["3.name"], "N");
+    const std::pair<std::string, std::string> shown[] = {
+        {"0.title", "title-00001"}, {"0.warnings", ""}, {"0.message", ""},
+        {"0.files", "T.tex:T.tex T.svg:T.svg"}, {"0.pic", "T.svg"},
+        {"1.name", "CUT.DRH"}, {"1.pic", "CUT.svg"},
+        {"2.name", "BAD.DRH"}, {"2.lines", ""}, {"2.message", "花子 Ver1 以外は処理できません"},
+        {"2.files", ""}, {"2.pic", "none: 花子 Ver1 以外は処理できません"},
+        {"3.name", "N"},  // named without its extension, shown as named
+    };
+    for (const auto& [key, value] : shown) EXPECT_EQ(r[key], value) << key;
+    // and opened as N.DRH.
     EXPECT_EQ(r["3.lines"].substr(0, r["3.lines"].find('|')), "変換元ファイル : N.DRH");
 }
 
