@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cerrno>
 #include <map>
+#include <new>
 #include <unistd.h>
 
 #include "batch/gallery_pages.h"
@@ -129,17 +130,26 @@ void Gallery::write_page(std::size_t page, const std::string& cells, const std::
         p.failed += !slot.ok;
         p.damaged += slot.damaged;
     }
-    PageLinks links;
-    links.heading = heading_;
-    links.self = page_name(page);
-    links.index = pages_.size() == 1 ? std::string() : "index.html";
-    if (page > 0) links.prev = page_file(page), links.prev_viewer = links.prev + "#view-end";
-    if (page + 1 < pages_.size()) links.next = page_file(page + 2), links.next_viewer = links.next + "#view-0";
-    const int failure = write(links.self, page_frame(links, page_label(p, labels_[page]), p), cells, slots);
-    if (failure == 0) return;
+    int failure = ENOMEM;  // should the page not even be made
+    std::string name;
+    try {
+        name = page_name(page);
+        PageLinks links;
+        links.heading = heading_;
+        links.self = name;
+        links.index = pages_.size() == 1 ? std::string() : "index.html";
+        if (page > 0) links.prev = page_file(page), links.prev_viewer = links.prev + "#view-end";
+        if (page + 1 < pages_.size()) links.next = page_file(page + 2), links.next_viewer = links.next + "#view-0";
+        failure = write(name, page_frame(links, page_label(p, labels_[page]), p), cells, slots);
+    } catch (const std::bad_alloc&) {
+    }
+    if (failure != 0) record_failure(name, failure);
+}
+
+void Gallery::record_failure(const std::string& name, int failure) {
     std::lock_guard<std::mutex> lock(failure_mutex_);
     if (!failed_page_.empty()) return;
-    failed_page_ = directory_ + links.self;
+    failed_page_ = directory_ + name;
     failed_foreign_ = failure < 0;
     failed_error_ = failure;
 }
@@ -177,11 +187,7 @@ bool Gallery::finish() {
         for (const Page& p : pages_) failed += p.failed, damaged += p.damaged;
         const std::string index = index_html(heading_, pages_, labels_, drawings_, failed, damaged);
         const int failure = write("index.html", {index, std::string()}, std::string(), {});
-        if (failure != 0 && failed_page_.empty()) {
-            failed_page_ = directory_ + "index.html";
-            failed_foreign_ = failure < 0;
-            failed_error_ = failure;
-        }
+        if (failure != 0) record_failure("index.html", failure);
     }
     return failed_page_.empty();
 }

@@ -123,7 +123,10 @@ private:
     // Drawing `index`'s page and its number there.
     std::pair<std::size_t, std::size_t> locate(std::size_t index) const;
     static void put(Open& page, std::size_t number, bool ok, bool damaged, std::string_view cell);
+    // A page that cannot be written is recorded, never thrown: the page
+    // takes no more cells once full.
     void write_page(std::size_t page, const std::string& cells, const std::vector<Slot>& slots);
+    void record_failure(const std::string& name, int failure);  // the first one
     // 0 when written, else errno, or -1 when a file of that name was left alone.
     int write(const std::string& name, const std::vector<std::string>& frame, const std::string& cells,
               const std::vector<Slot>& slots) const;
