@@ -79,7 +79,7 @@ void Gallery::put(Open& open, std::size_t number, bool ok, bool damaged, std::st
     const std::uint8_t state = cell.empty() ? kStandIn : kMade;
     if (slot.state >= state) return;
     const bool fresh = slot.state == kEmpty;
-    slot.at = static_cast<std::uint32_t>(open.cells.size());
+    const std::size_t at = open.cells.size();  // the slot changes only once its cell is in
     if (cell.empty()) {
         char digits[24];
         const std::string_view n(digits, static_cast<std::size_t>(
@@ -93,7 +93,8 @@ void Gallery::put(Open& open, std::size_t number, bool ok, bool damaged, std::st
     } else {
         open.cells += cell;
     }
-    slot.size = static_cast<std::uint32_t>(open.cells.size() - slot.at);
+    slot.at = static_cast<std::uint32_t>(at);
+    slot.size = static_cast<std::uint32_t>(open.cells.size() - at);
     slot.state = state;
     slot.ok = ok && !cell.empty();
     slot.damaged = damaged && !cell.empty();
