@@ -2,7 +2,7 @@
 // of workers. A worker takes the next drawing and its stem in one step
 // under a lock, so that stems are handed out in command-line order and
 // never depend on which worker is quicker; it then converts the drawing
-// with a context of its own. What a drawing reports is written as one block, every line
+// with a context of its kept. What a drawing reports is written as one block, every line
 // headed by the drawing's name, under the lock of standard error.
 #include "batch/batch.h"
 
@@ -119,7 +119,7 @@ struct Batch {
     // What one worker keeps from drawing to drawing: its drawings not yet
     // in the gallery, the room of their cells and a converter for them, and
     // a writer for the messages of its drawings that converts them as err does.
-    struct Rows {
+    struct Kept {
         // Cells are made a few at a time: the gallery's code then runs
         // seldom enough that the conversion's stays in the cache.
         static constexpr std::size_t kBurst = 8;
@@ -133,17 +133,17 @@ struct Batch {
     };
 
     // Puts the cells of the entries so far in the gallery.
-    void hand_over(Rows& rows) {
-        const std::size_t count = rows.entry_count;
-        rows.entry_count = 0;
+    void hand_over(Kept& kept) {
+        const std::size_t count = kept.entry_count;
+        kept.entry_count = 0;
         for (std::size_t k = 0; k < count; ++k) {
-            const Gallery::Entry& e = rows.entries[k];
+            const Gallery::Entry& e = kept.entries[k];
             try {
-                if (!rows.utf8) rows.utf8 = std::make_unique<Cp932ToUtf8>();
-                gallery->cell(rows.entry_index[k], e, *rows.utf8, rows.cell);
-                gallery->add(rows.entry_index[k], e.ok, !e.warnings.empty(), rows.cell);
+                if (!kept.utf8) kept.utf8 = std::make_unique<Cp932ToUtf8>();
+                gallery->cell(kept.entry_index[k], e, *kept.utf8, kept.cell);
+                gallery->add(kept.entry_index[k], e.ok, !e.warnings.empty(), kept.cell);
             } catch (...) {
-                stand_in(rows.entry_index[k]);
+                stand_in(kept.entry_index[k]);
             }
         }
     }
@@ -156,34 +156,34 @@ struct Batch {
     }
 
     // Converts drawing i and reports it; true when it converted.
-    bool convert_one(std::size_t i, const OutputNames::Choice& choice, Progress& progress, Rows& rows,
+    bool convert_one(std::size_t i, const OutputNames::Choice& choice, Progress& progress, Kept& kept,
                      bool& was_damaged) {
         const std::string& name = drawings[i].name;
         DrawingResult result;
         try {
-            result = convert_into_directory(target, name, choice.stem, rows.err);
+            result = convert_into_directory(target, name, choice.stem, kept.err);
         } catch (const DirectoryFailure& failure) {
             if (failure.ends_run())
                 stop(failure);
             else
-                write_directory_failure(rows.err, failure.directory, failure.error);
+                write_directory_failure(kept.err, failure.directory, failure.error);
             result.ok = false;
         } catch (const std::bad_alloc&) {
             result.ok = false;
-            rows.err.put(sj<"! メモリーが足りません\n">());
+            kept.err.put(sj<"! メモリーが足りません\n">());
         }
-        rows.err.flush();
+        kept.err.flush();
         was_damaged = result.ok && !result.warnings.empty();
-        if (choice.renamed || !rows.messages.empty()) {
+        if (choice.renamed || !kept.messages.empty()) {
             std::lock_guard<std::mutex> lock(err_mutex);
             progress.clear_locked();
             const std::string own_stem = drawings[i].folder + output_stem_of(name, !drawings[i].walked);
-            write_block(io.err, name, choice, own_stem, target.extension, rows.messages);
+            write_block(io.err, name, choice, own_stem, target.extension, kept.messages);
             io.err.flush();
         }
-        rows.messages.clear();
+        kept.messages.clear();
         if (gallery != nullptr) {
-            Gallery::Entry& entry = rows.entries[rows.entry_count];
+            Gallery::Entry& entry = kept.entries[kept.entry_count];
             entry.ok = result.ok;
             entry.drawing_name.assign(name);
             entry.archive_path.clear();
@@ -203,17 +203,17 @@ struct Batch {
             entry.scale = result.scale, entry.shift_x = result.shift_x, entry.shift_y = result.shift_y;
             entry.message = std::move(result.message);
             entry.warnings = std::move(result.warnings);
-            rows.entry_index[rows.entry_count++] = i;
-            if (rows.entry_count == Rows::kBurst) hand_over(rows);
+            kept.entry_index[kept.entry_count++] = i;
+            if (kept.entry_count == Kept::kBurst) hand_over(kept);
         }
         return result.ok;
     }
 
     void work(Progress& progress) {
         const std::size_t count = drawings.size();
-        Rows rows;
+        Kept kept;
         // One converter per worker, made only under a UTF-8 locale.
-        if (io.err.transcoding()) rows.err.transcode_from_sjis(true);
+        if (io.err.transcoding()) kept.err.transcode_from_sjis(true);
         // Drawings are taken a few at a time, for fewer turns at the lock.
         static constexpr std::size_t kTake = 4;
         std::size_t taken[kTake] = {};
@@ -244,7 +244,7 @@ struct Batch {
                 }
                 i = taken[used];
                 choice = std::move(choices[used++]);
-                ok = convert_one(i, choice, progress, rows, was_damaged);
+                ok = convert_one(i, choice, progress, kept, was_damaged);
             } catch (...) {
                 // Nothing may end a worker early: the run waits for every drawing.
                 if (i == count) break;
@@ -254,7 +254,7 @@ struct Batch {
             if (was_damaged) damaged.fetch_add(1);
             progress.done_one(!ok, was_damaged);
         }
-        if (gallery != nullptr) hand_over(rows);
+        if (gallery != nullptr) hand_over(kept);
     }
 };
 
