@@ -38,20 +38,6 @@ using kestrode::bench::spawn;
 using kestrode::bench::write_file;
 namespace fs = std::filesystem;
 
-// Fixed-seed numbers, so that every run builds the same drawings.
-class Random {
-public:
-    explicit Random(uint32_t seed) : state_(seed) {}
-    uint32_t next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return state_ >> 8;
-    }
-    int range(int low, int high) { return low + static_cast<int>(next() % uint32_t(high - low + 1)); }
-
-private:
-    uint32_t state_;
-};
-
 int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 // A group whose child words must reach every child: offsets are 16-bit
@@ -67,25 +53,7 @@ uint32_t group(DrawingBuilder& d, const std::vector<uint32_t>& children) {
 
 // 32,767 top-level polylines of 100 vertices each, pen width and line kind
 // changing now and then.
-Bytes polylines() {
-    DrawingBuilder d;
-    d.title = "polylines";
-    Random rng(1);
-    std::vector<Vertex> v(100);
-    for (int e = 0; e < 32767; ++e) {
-        Extent x{32767, 32767, -32768, -32768};
-        for (Vertex& p : v) {
-            p = {i16(rng.range(-2000, 16000)), i16(rng.range(-2000, 16000))};
-            x.xmin = std::min(x.xmin, p.x);
-            x.ymin = std::min(x.ymin, p.y);
-            x.xmax = std::max(x.xmax, p.x);
-            x.ymax = std::max(x.ymax, p.y);
-        }
-        int kind = e % 10 < 7 ? 0 : e % 7;
-        d.add(polyline(kind, attrs(e % 7, (e / 50) % 3), v), x);
-    }
-    return d.bytes();
-}
+Bytes polylines() { return random_polylines(32767, 100); }
 
 // A million straight lines: 200 top-level groups of 5 groups of 10 groups
 // of 100 lines.

@@ -53,14 +53,8 @@ void write_bytes(const fs::path& path, const void* data, std::size_t size) {
         throw std::runtime_error("cannot write " + path.string());
 }
 
-// Fixed-seed numbers, so that every run builds the same drawings.
-struct Random {
-    uint32_t state;
-    int16_t range(int low, int high) {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<int16_t>(low + static_cast<int>((state >> 8) % uint32_t(high - low + 1)));
-    }
-};
+// Fixed-seed coordinates, so that every run builds the same drawings.
+int16_t coordinate(Random& rng, int low, int high) { return static_cast<int16_t>(rng.range(low, high)); }
 
 }  // namespace
 
@@ -71,10 +65,10 @@ Bytes polylines(int count, int vertices, int (*pen)(int), int (*kind)(int)) {
     DrawingBuilder d;
     d.unit = 2000;  // a unit of the file is one milli-inch
     d.title = "polylines";
-    Random rng{1};
+    Random rng(1);
     std::vector<Vertex> v(static_cast<std::size_t>(vertices));
     for (int i = 0; i < count; ++i) {
-        for (Vertex& p : v) p = {rng.range(0, 16000), rng.range(0, 16000)};
+        for (Vertex& p : v) p = {coordinate(rng, 0, 16000), coordinate(rng, 0, 16000)};
         d.add(polyline(kind(i), attrs(6, pen(i)), v), {0, 0, 16000, 16000});
     }
     return d.bytes();
@@ -84,9 +78,9 @@ Bytes one_line_texts(int count) {
     DrawingBuilder d;
     d.unit = 2000;
     d.title = "texts";
-    Random rng{2};
+    Random rng(2);
     for (int i = 0; i < count; ++i) {
-        int16_t x = rng.range(0, 15000), y = rng.range(0, 15500);
+        int16_t x = coordinate(rng, 0, 15000), y = coordinate(rng, 0, 15500);
         Extent box{x, y, static_cast<int16_t>(x + 1000), static_cast<int16_t>(y + 200)};
         d.add(text(box, 0, "kestrode 1"), box);
     }

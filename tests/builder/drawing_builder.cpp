@@ -213,4 +213,24 @@ void DrawingBuilder::write(const std::string& path) const {
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+Bytes random_polylines(int count, int vertices) {
+    DrawingBuilder d;
+    d.title = "polylines";
+    Random rng(1);
+    std::vector<Vertex> v(static_cast<std::size_t>(vertices));
+    for (int e = 0; e < count; ++e) {
+        Extent x{32767, 32767, -32768, -32768};
+        for (Vertex& p : v) {
+            p = {static_cast<int16_t>(rng.range(-2000, 16000)), static_cast<int16_t>(rng.range(-2000, 16000))};
+            x.xmin = std::min(x.xmin, p.x);
+            x.ymin = std::min(x.ymin, p.y);
+            x.xmax = std::max(x.xmax, p.x);
+            x.ymax = std::max(x.ymax, p.y);
+        }
+        int kind = e % 10 < 7 ? 0 : e % 7;
+        d.add(polyline(kind, attrs(e % 7, (e / 50) % 3), v), x);
+    }
+    return d.bytes();
+}
+
 }  // namespace kestrode::build

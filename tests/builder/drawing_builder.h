@@ -83,4 +83,22 @@ private:
 // Packed attribute byte: colour and width (or size) from 0.
 constexpr int attrs(int colour, int width) { return (colour + 1) << 4 | (width + 1); }
 
+// Fixed-seed numbers, so that every run builds the same drawings.
+class Random {
+public:
+    explicit Random(uint32_t seed) : state_(seed) {}
+    uint32_t next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return state_ >> 8;
+    }
+    int range(int low, int high) { return low + static_cast<int>(next() % uint32_t(high - low + 1)); }
+
+private:
+    uint32_t state_;
+};
+
+// `count` polylines of `vertices` random vertices each, of mixed kinds,
+// colours and widths, the same every time: the benchmark's drawing.
+Bytes random_polylines(int count, int vertices);
+
 }  // namespace kestrode::build

@@ -49,31 +49,6 @@ DrawingBuilder small(const std::string& title, int seed, bool picture) {
     return d;
 }
 
-// Random polylines with a fixed seed, as the benchmark draws them.
-Bytes polylines(int count, int vertices) {
-    DrawingBuilder d;
-    d.title = "polylines";
-    uint32_t state = 1;
-    auto range = [&state](int low, int high) {
-        state = state * 1664525u + 1013904223u;
-        return low + static_cast<int>((state >> 8) % uint32_t(high - low + 1));
-    };
-    std::vector<Vertex> v(static_cast<std::size_t>(vertices));
-    for (int e = 0; e < count; ++e) {
-        Extent x{32767, 32767, -32768, -32768};
-        for (Vertex& p : v) {
-            p = {i16(range(-2000, 16000)), i16(range(-2000, 16000))};
-            x.xmin = std::min(x.xmin, p.x);
-            x.ymin = std::min(x.ymin, p.y);
-            x.xmax = std::max(x.xmax, p.x);
-            x.ymax = std::max(x.ymax, p.y);
-        }
-        int kind = e % 10 < 7 ? 0 : e % 7;
-        d.add(polyline(kind, attrs(e % 7, (e / 50) % 3), v), x);
-    }
-    return d.bytes();
-}
-
 void archive(const fs::path& dir) {
     // 図一 and 写真 in Shift-JIS.
     save(dir / "A.DRH", small("\x90\x7D\x88\xEA", 1, false).bytes());
@@ -107,9 +82,9 @@ int main(int argc, char** argv) {
             save(fs::path(argv[2]) / name, small("drawing " + std::to_string(k), k, k % 10 == 0).bytes());
         }
     } else if (what == "big" && argc == 3) {
-        save(argv[2], polylines(4000, 100));
+        save(argv[2], random_polylines(4000, 100));
     } else if (what == "poly" && argc == 3) {
-        save(argv[2], polylines(32767, 100));
+        save(argv[2], random_polylines(32767, 100));
     } else {
         std::fprintf(stderr, "usage: make_web_fixtures archive DIR | many DIR N | big FILE | poly FILE\n");
         return 2;
